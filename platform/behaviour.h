@@ -1,0 +1,63 @@
+#pragma once
+// Game scripts derive Behaviour. The engine calls the hooks; reflect() lists fields and methods.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/reflect.h"
+#include "platform/tween.h"
+
+namespace fb {
+
+class Collider;
+
+class Behaviour : public Component {
+ public:
+  // Lifecycle, in the order the engine calls them.
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  // Pointer: only objects whose behaviour handles the pointer take presses.
+  virtual bool handlesPointer() const { return false; }
+  virtual void onPress() {}
+  virtual void onDrag() {}
+  virtual void onRelease() {}
+  // Trigger areas: `other` is the collider that entered or stays.
+  virtual void onTriggerEnter(Collider& /*other*/) {}
+  virtual void onTriggerStay(Collider& /*other*/) {}
+
+  virtual void reflect(Reflect&) {}
+
+  // The class name the script registry knows it by ("DSLRManager").
+  std::string_view className() const { return className_; }
+
+  // --- Helpers that tie timed work to this behaviour: when it is destroyed, they are dropped.
+  // Run fn after `seconds` of game time.
+  void after(float seconds, std::function<void()> fn);
+  // Run one of this script's reflected methods by name after `seconds` of game time.
+  void invoke(std::string_view method, float seconds);
+  // Moves, scalings and fades owned by this behaviour.
+  TweenBuilder moveWorld(ObjectRef target, Vec3 to, float seconds);
+  TweenBuilder moveLocal(ObjectRef target, Vec3 to, float seconds);
+  TweenBuilder moveLocalY(ObjectRef target, float y, float seconds);
+  TweenBuilder scaleTo(ObjectRef target, float scale, float seconds);
+  TweenBuilder fadeAlpha(ObjectRef target, float alpha, float seconds);
+
+ protected:
+  void enabledChanged() override;
+
+ private:
+  friend class World;
+  friend class ScriptRegistry;
+  std::string_view className_;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledSeen_ = false;  // onEnable was called and onDisable not since
+};
+
+}  // namespace fb

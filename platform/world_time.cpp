@@ -1,0 +1,411 @@
+// The frame order, game time, tweens, timed calls and animation.
+#include <algorithm>
+
+#include "platform/animation.h"
+#include "platform/world.h"
+#include "platform/world_internal.h"
+
+namespace fb {
+
+namespace {
+// Float sums of frame steps land a hair short of round numbers; a due time this close counts.
+constexpr double kTimeSlack = 1e-6;
+}  // namespace
+
+float defaultEase(float t) {
+  if (t <= 0) return 0;
+  if (t >= 1) return 1;
+  return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+}
+
+void World::frame(float realSeconds) {
+  const float dt = std::clamp(realSeconds, 0.0f, maxFrameDelta);
+  ++frameCount_;
+  realTime_ += dt;
+  gameDelta_ = dt * timeScale_;
+  gameTime_ += gameDelta_;
+  audio().update(dt);
+
+  runStarts();
+  if (timeScale_ > 0) {
+    physicsAccumulator_ += gameDelta_;
+    int steps = 0;
+    while (physicsAccumulator_ >= kFixedStep - kTimeSlack && steps < 8) {
+      physicsAccumulator_ -= kFixedStep;
+      physicsStep();
+      ++steps;
+    }
+    if (steps == 8) physicsAccumulator_ = 0;  // never spiral after a long stall
+  }
+  dispatchPointer();
+  runStarts();
+  runUpdates();
+  runTweens();
+  runTimers();
+  runAnimations(gameDelta_);
+  applyPendingLoad();
+  freeDestroyed();
+  previousInput_ = input_;
+}
+
+void World::runStarts() {
+  scratchBehaviours_.clear();
+  forEachObject([&](GameObject& o) {
+    if (!o.live_ || !o.activeInHierarchy()) return;
+    for (auto& c : o.components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->started_ && b->isLive())
+        scratchBehaviours_.push_back(b);
+  });
+  if (scratchBehaviours_.empty()) return;
+  std::vector<SlotId> ids;
+  for (Behaviour* b : scratchBehaviours_) ids.push_back(b->id());
+  for (SlotId id : ids) {
+    auto* b = static_cast<Behaviour*>(resolveComponent(id));
+    if (!b || b->started_ || !b->isLive()) continue;
+    b->started_ = true;
+    b->start();
+  }
+}
+
+void World::runUpdates() {
+  scratchBehaviours_.clear();
+  forEachObject([&](GameObject& o) {
+    if (!o.live_ || !o.activeSelf()) return;
+    for (auto& c : o.components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->started_) scratchBehaviours_.push_back(b);
+  });
+  // Scripts may destroy each other while updating: check each one again before its turn.
+  for (size_t i = 0; i < scratchBehaviours_.size(); ++i) {
+    Behaviour* b = scratchBehaviours_[i];
+    if (b->destroyed() || !b->isLive()) continue;
+    b->update();
+  }
+}
+
+// --- Tweens --------------------------------------------------------------------------------
+
+TweenBuilder World::tween(TweenKind kind, ObjectRef target, Vec3 to, float seconds, SlotId owner) {
+  auto t = std::make_unique<Tween>();
+  t->id = nextTweenId_++;
+  t->kind = kind;
+  t->target = target;
+  t->owner = owner;
+  t->to = to;
+  t->duration = std::max(0.0f, seconds);
+  t->createdAt = gameTime_;
+  tweens_.push_back(std::move(t));
+  return TweenBuilder(*this, tweens_.back()->id);
+}
+
+namespace {
+template <class List>
+auto* findById(List& list, uint32_t id) {
+  for (auto& item : list)
+    if (item->id == id) return item.get();
+  return static_cast<typename List::value_type::element_type*>(nullptr);
+}
+}  // namespace
+
+void World::noteTweenOption(uint32_t id, float delay) {
+  if (auto* t = findById(tweens_, id)) t->delay = std::max(0.0f, delay);
+}
+void World::setTweenStart(uint32_t id, std::function<void()> fn) {
+  if (auto* t = findById(tweens_, id)) t->onStart = std::move(fn);
+}
+void World::setTweenComplete(uint32_t id, std::function<void()> fn) {
+  if (auto* t = findById(tweens_, id)) t->onComplete = std::move(fn);
+}
+
+TweenBuilder& TweenBuilder::delay(float seconds) {
+  world_->noteTweenOption(id_, seconds);
+  return *this;
+}
+TweenBuilder& TweenBuilder::onStart(std::function<void()> fn) {
+  world_->setTweenStart(id_, std::move(fn));
+  return *this;
+}
+TweenBuilder& TweenBuilder::onComplete(std::function<void()> fn) {
+  world_->setTweenComplete(id_, std::move(fn));
+  return *this;
+}
+
+size_t World::runningTweens() const {
+  return static_cast<size_t>(
+      std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) { return !t->done; }));
+}
+
+bool World::ownerAlive(SlotId owner) const {
+  return owner.generation == 0 || resolveComponent(owner) != nullptr ||
+         resolve(owner) != nullptr;
+}
+
+namespace {
+Vec3 readValue(TweenKind kind, GameObject& o) {
+  switch (kind) {
+    case TweenKind::MoveWorld:
+      return o.worldPosition();
+    case TweenKind::MoveLocal:
+      return o.localPosition();
+    case TweenKind::MoveLocalY:
+      return {0, o.localPosition().y, 0};
+    case TweenKind::Scale:
+      return o.localScale();
+    case TweenKind::Alpha: {
+      auto* s = o.get<Sprite>();
+      return {s ? s->color.a : 1.0f, 0, 0};
+    }
+  }
+  return {};
+}
+
+void writeValue(TweenKind kind, GameObject& o, Vec3 v) {
+  switch (kind) {
+    case TweenKind::MoveWorld:
+      o.setWorldPosition(v);
+      break;
+    case TweenKind::MoveLocal:
+      o.setLocalPosition(v);
+      break;
+    case TweenKind::MoveLocalY: {
+      Vec3 p = o.localPosition();
+      p.y = v.y;
+      o.setLocalPosition(p);
+      break;
+    }
+    case TweenKind::Scale:
+      o.setLocalScale({v.x, v.y, o.localScale().z});
+      break;
+    case TweenKind::Alpha:
+      if (auto* s = o.get<Sprite>()) s->color.a = v.x;
+      break;
+  }
+}
+}  // namespace
+
+void World::runTweens() {
+  // Tweens made by callbacks below start on the next frame's tick.
+  const size_t count = tweens_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Tween* t = tweens_[i].get();
+    if (t->done) continue;
+    GameObject* o = t->target.get();
+    if (!o || !ownerAlive(t->owner) || (t->kind == TweenKind::Alpha && !o->get<Sprite>())) {
+      t->done = true;  // target or owner gone: dropped silently
+      continue;
+    }
+    const double elapsed = gameTime_ - t->createdAt;
+    if (elapsed + kTimeSlack < t->delay) continue;
+    if (!t->started) {
+      t->started = true;
+      t->from = readValue(t->kind, *o);
+      if (t->onStart) {
+        auto fn = t->onStart;  // the callback may add tweens (and move the vector)
+        fn();
+        t = tweens_[i].get();
+        o = t->target.get();
+        if (!o || t->done) continue;
+      }
+    }
+    const double run = elapsed - t->delay;
+    const bool finished = t->duration <= 0 || run + kTimeSlack >= t->duration;
+    const float p = finished ? 1.0f : static_cast<float>(run / t->duration);
+    writeValue(t->kind, *o, finished ? t->to : lerp(t->from, t->to, defaultEase(p)));
+    if (finished) {
+      t->done = true;
+      if (t->onComplete) {
+        auto fn = std::move(t->onComplete);
+        fn();
+      }
+    }
+  }
+  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t->done; }),
+                tweens_.end());
+}
+
+// --- Timed calls ---------------------------------------------------------------------------
+
+uint32_t World::schedule(SlotId owner, float seconds, std::function<void()> fn) {
+  auto t = std::make_unique<Timer>();
+  t->id = nextTimerId_++;
+  t->owner = owner;
+  t->due = gameTime_ + std::max(0.0f, seconds);
+  t->fn = std::move(fn);
+  timers_.push_back(std::move(t));
+  return timers_.back()->id;
+}
+
+void World::invoke(Behaviour& b, std::string_view method, float seconds) {
+  std::string name(method);
+  Ref<Behaviour> self = b.refAs<Behaviour>();
+  schedule(b.id(), seconds, [self, name] {
+    if (Behaviour* target = self.get()) callMethod(*target, name, std::nullopt);
+  });
+}
+
+size_t World::pendingCalls() const {
+  return static_cast<size_t>(
+      std::count_if(timers_.begin(), timers_.end(), [](auto& t) { return !t->done; }));
+}
+
+void World::runTimers() {
+  const size_t count = timers_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Timer* t = timers_[i].get();
+    if (t->done) continue;
+    if (!ownerAlive(t->owner)) {
+      t->done = true;
+      continue;
+    }
+    if (gameTime_ + kTimeSlack < t->due) continue;
+    t->done = true;
+    auto fn = std::move(t->fn);
+    fn();  // may schedule more: they wait for a later frame
+  }
+  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](auto& t) { return t->done; }),
+                timers_.end());
+}
+
+void World::dropUnkeptTimed() {
+  auto kept = [this](SlotId owner) {
+    if (owner.generation == 0) return false;
+    if (Component* c = resolveComponent(owner)) return !c->object().destroyed();
+    if (GameObject* o = resolve(owner)) return !o->destroyed();
+    return false;
+  };
+  for (auto& t : tweens_)
+    if (!kept(t->owner) || !t->target) t->done = true;
+  for (auto& t : timers_)
+    if (!kept(t->owner)) t->done = true;
+}
+
+// --- Behaviour helpers ---------------------------------------------------------------------
+
+void Behaviour::after(float seconds, std::function<void()> fn) {
+  world().schedule(id(), seconds, std::move(fn));
+}
+void Behaviour::invoke(std::string_view method, float seconds) {
+  world().invoke(*this, method, seconds);
+}
+TweenBuilder Behaviour::moveWorld(ObjectRef target, Vec3 to, float seconds) {
+  return world().tween(TweenKind::MoveWorld, target, to, seconds, id());
+}
+TweenBuilder Behaviour::moveLocal(ObjectRef target, Vec3 to, float seconds) {
+  return world().tween(TweenKind::MoveLocal, target, to, seconds, id());
+}
+TweenBuilder Behaviour::moveLocalY(ObjectRef target, float y, float seconds) {
+  return world().tween(TweenKind::MoveLocalY, target, {0, y, 0}, seconds, id());
+}
+TweenBuilder Behaviour::scaleTo(ObjectRef target, float scale, float seconds) {
+  return world().tween(TweenKind::Scale, target, {scale, scale, scale}, seconds, id());
+}
+TweenBuilder Behaviour::fadeAlpha(ObjectRef target, float alpha, float seconds) {
+  return world().tween(TweenKind::Alpha, target, {alpha, 0, 0}, seconds, id());
+}
+
+// --- Animation and particles ---------------------------------------------------------------
+
+float AnimationClip::sample(const std::vector<Key>& track, float t, float rest) {
+  if (track.empty()) return rest;
+  if (t <= track.front().time) return track.front().value;
+  for (size_t i = 1; i < track.size(); ++i) {
+    if (t <= track[i].time) {
+      const Key& a = track[i - 1];
+      const Key& b = track[i];
+      const float span = b.time - a.time;
+      return span <= 0 ? b.value : lerp(a.value, b.value, (t - a.time) / span);
+    }
+  }
+  return track.back().value;
+}
+
+namespace {
+void applyPose(GameObject& o, const AnimationClip& clip, float t) {
+  auto& pose = o.animPose();
+  pose.offset = {AnimationClip::sample(clip.offsetX, t, 0), AnimationClip::sample(clip.offsetY, t, 0)};
+  pose.rotation = AnimationClip::sample(clip.rotation, t, 0);
+  pose.scale = AnimationClip::sample(clip.scale, t, 1);
+  pose.alpha = AnimationClip::sample(clip.alpha, t, 1);
+  if (!clip.frames.empty()) {
+    const std::string* image = &clip.frames.front().image;
+    for (const auto& f : clip.frames)
+      if (f.time <= t) image = &f.image;
+    if (auto* s = o.get<Sprite>(); s && s->image != *image) s->setImage(*image);
+  }
+}
+
+// Advances a clip's time by dt; fires the events passed on the way. Returns false at the end
+// of a clip that does not loop.
+bool advanceClip(World& world, GameObject& o, const AnimationClip& clip, float& time, float dt) {
+  const float before = time;
+  float after = before + dt;
+  bool running = true;
+  const float length = std::max(clip.length, 1e-4f);
+  std::vector<const AnimationClip::Event*> due;
+  for (const auto& e : clip.events)
+    if (e.time > before && e.time <= after) due.push_back(&e);
+  if (after >= length) {
+    if (clip.loop) {
+      after = std::fmod(after, length);
+      for (const auto& e : clip.events)
+        if (e.time <= after) due.push_back(&e);
+    } else {
+      after = length;
+      running = false;
+    }
+  }
+  time = after;
+  applyPose(o, clip, time);
+  const ObjectRef self = o.ref();
+  for (const auto* e : due) {
+    // Copy: the event's handler may load a scene and with it free this clip's owner.
+    const std::string method = e->method;
+    const auto argument = e->argument;
+    world.sendMessage(self, method, argument);
+  }
+  return running;
+}
+}  // namespace
+
+void World::runAnimations(float gameDt) {
+  scratchBehaviours_.clear();
+  std::vector<SlotId> animated;
+  forEachObject([&](GameObject& o) {
+    if (!o.activeSelf()) return;
+    for (auto& c : o.components_) {
+      if (auto* a = dynamic_cast<Animator*>(c.get()); a && a->isLive()) animated.push_back(a->id());
+      if (auto* a = dynamic_cast<ClipAnimation*>(c.get()); a && a->playing_ && a->isLive())
+        animated.push_back(a->id());
+      if (auto* p = dynamic_cast<ParticleEffect*>(c.get()); p && !p->particles_.empty()) {
+        for (auto& q : p->particles_) {
+          q.age += gameDt;
+          q.velocity.y += p->gravity * gameDt;
+          q.position = q.position + q.velocity * gameDt;
+        }
+        std::erase_if(p->particles_, [&](auto& q) { return q.age >= p->lifetime; });
+      }
+    }
+  });
+  if (gameDt <= 0) return;
+  for (SlotId id : animated) {
+    Component* c = resolveComponent(id);
+    if (!c) continue;
+    if (auto* a = dynamic_cast<Animator*>(c)) {
+      auto it = animations_.find(a->clip);
+      if (it == animations_.end()) continue;
+      const auto clip = it->second;  // keep the clip alive through its events
+      advanceClip(*this, a->object(), *clip, a->time, gameDt);
+    } else if (auto* ca = dynamic_cast<ClipAnimation*>(c)) {
+      auto it = animations_.find(ca->clip);
+      if (it == animations_.end()) {
+        ca->playing_ = false;
+        continue;
+      }
+      const auto clip = it->second;
+      if (!advanceClip(*this, ca->object(), *clip, ca->time_, gameDt)) {
+        if (Component* still = resolveComponent(id)) static_cast<ClipAnimation*>(still)->playing_ = false;
+      }
+    }
+  }
+}
+
+}  // namespace fb
