@@ -5,7 +5,9 @@
 
 namespace fb {
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+  return object_->world();
+}
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled || destroyed_) return;

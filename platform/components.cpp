@@ -30,7 +30,9 @@ Rect boundsOf(const Affine& m, Vec2 center, Vec2 half) {
 }
 }  // namespace
 
-Rect Sprite::worldBounds() const { return boundsOf(object().worldMatrix(), {}, size * 0.5f); }
+Rect Sprite::worldBounds() const {
+  return boundsOf(object().worldMatrix(), {}, size * 0.5f);
+}
 
 Rect Collider::worldBounds() const {
   const Affine m = object().worldMatrix();

@@ -26,7 +26,7 @@ class Sprite : public Component {
   int order = 0;                  // draw order within its layer; higher is in front
   std::string layer = "Default";  // named draw layer, ranked by the project's layer list
   Color color;                    // tint and alpha
-  Vec2 size;          // natural size in its space; set from the atlas when the image is set
+  Vec2 size;  // natural size in its space; set from the atlas when the image is set
   bool blocksPointer = false;  // UI only: swallow presses that land on it (panel backdrops)
 
   void setImage(const std::string& id);  // looks the size up in the atlas index

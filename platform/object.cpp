@@ -51,7 +51,9 @@ Affine GameObject::parentMatrix() const {
   return {};
 }
 
-Affine GameObject::worldMatrix() const { return parentMatrix() * localMatrix(); }
+Affine GameObject::worldMatrix() const {
+  return parentMatrix() * localMatrix();
+}
 
 Vec3 GameObject::worldPosition() const {
   float z = localPosition_.z;
@@ -92,7 +94,8 @@ void GameObject::setParent(ObjectRef parent, bool keepWorld) {
 
   if (keepWorld) {
     float parentRot = 0;
-    for (const GameObject* q = parent_.get(); q; q = q->parent_.get()) parentRot += q->localRotation_;
+    for (const GameObject* q = parent_.get(); q; q = q->parent_.get())
+      parentRot += q->localRotation_;
     const Vec2 newScale = parentMatrix().axisScale();
     localRotation_ = worldRot - parentRot;
     if (newScale.x != 0 && newScale.y != 0) {

@@ -58,9 +58,9 @@ struct StructListField {
   void (*visit)(void*, size_t, Reflect&);
 };
 
-using FieldRef = std::variant<int32_t*, float*, bool*, std::string*, Vec3*, Color*, ObjectRef*,
-                              std::vector<ObjectRef>*, EnumField, ComponentField, Prefab*,
-                              StructListField>;
+using FieldRef =
+    std::variant<int32_t*, float*, bool*, std::string*, Vec3*, Color*, ObjectRef*,
+                 std::vector<ObjectRef>*, EnumField, ComponentField, Prefab*, StructListField>;
 
 // A request to run one method by name (named message, delayed call, animation event).
 struct MethodCall {
@@ -80,8 +80,7 @@ class Reflect {
   }
   template <class T>
   void field(std::string_view name, Ref<T>& member, FieldFlags flags = {}) {
-    ComponentField f{nullptr, [](GameObject& o) -> Component* { return pick<T>(o); },
-                     T::kTypeName};
+    ComponentField f{nullptr, [](GameObject& o) -> Component* { return pick<T>(o); }, T::kTypeName};
     f.id = refSlot(member);
     onField(name, FieldRef(f), flags);
   }
@@ -89,10 +88,9 @@ class Reflect {
   void enumField(std::string_view name, E& member, EnumNames names, std::string_view typeName,
                  FieldFlags flags = {}) {
     static_assert(sizeof(E) == sizeof(int32_t));
-    EnumField f{&member,
-                [](const void* p) { return static_cast<int32_t>(*static_cast<const E*>(p)); },
-                [](void* p, int32_t v) { *static_cast<E*>(p) = static_cast<E>(v); }, names,
-                typeName};
+    EnumField f{
+        &member, [](const void* p) { return static_cast<int32_t>(*static_cast<const E*>(p)); },
+        [](void* p, int32_t v) { *static_cast<E*>(p) = static_cast<E>(v); }, names, typeName};
     onField(name, FieldRef(f), flags);
   }
   template <class S>

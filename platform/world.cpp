@@ -124,8 +124,12 @@ World::~World() {
   if (g_current == this) g_current = previous_;
 }
 
-World& World::current() { return *g_current; }
-bool World::hasCurrent() { return g_current != nullptr; }
+World& World::current() {
+  return *g_current;
+}
+bool World::hasCurrent() {
+  return g_current != nullptr;
+}
 
 Store& World::store() {
   auto& ts = static_cast<TracingStore&>(*traceStore_);
@@ -135,8 +139,12 @@ Store& World::store() {
 Adverts& World::adverts() {
   return services_.adverts ? *services_.adverts : fallbacks_->adverts;
 }
-AppServices& World::app() { return services_.app ? *services_.app : fallbacks_->app; }
-AudioDevice& World::audio() { return services_.audio ? *services_.audio : fallbacks_->audio; }
+AppServices& World::app() {
+  return services_.app ? *services_.app : fallbacks_->app;
+}
+AudioDevice& World::audio() {
+  return services_.audio ? *services_.audio : fallbacks_->audio;
+}
 
 int ProjectConfig::layerRank(std::string_view layer) const {
   for (size_t i = 0; i < layers.size(); ++i)
@@ -225,11 +233,13 @@ void World::componentEnabledChanged(Component& c) {
 }
 
 namespace {
+// The root itself, then descendants (with onlyActive, only those whose own flag is on).
 void collectSubtree(GameObject& o, bool onlyActive, std::vector<GameObject*>& out) {
-  if (o.destroyed() || (onlyActive && !o.activeSelf())) return;
+  if (o.destroyed()) return;
   out.push_back(&o);
   for (size_t i = 0; i < o.children().size(); ++i)
-    if (GameObject* c = o.children()[i].get()) collectSubtree(*c, onlyActive, out);
+    if (GameObject* c = o.children()[i].get(); c && (!onlyActive || c->activeSelf()))
+      collectSubtree(*c, onlyActive, out);
 }
 }  // namespace
 
@@ -308,7 +318,9 @@ void World::destroy(ObjectRef object) {
   orderDirty_ = true;
 }
 
-void World::destroyComponent(Component& component) { markComponentDestroyed(component); }
+void World::destroyComponent(Component& component) {
+  markComponentDestroyed(component);
+}
 
 void World::freeDestroyed() {
   if (!anyDestroyed_) return;

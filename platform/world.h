@@ -169,12 +169,12 @@ class World {
   static constexpr float kFixedStep = 0.02f;
   float maxFrameDelta = 0.1f;
 
-  // --- Tweens
-  TweenBuilder tween(TweenKind kind, ObjectRef target, Vec3 to, float seconds,
-                     SlotId owner = {});
+  // --- Tweens (owner: as for timed calls)
+  TweenBuilder tween(TweenKind kind, ObjectRef target, Vec3 to, float seconds, SlotId owner = {});
   size_t runningTweens() const;
 
-  // --- Timed calls (game time)
+  // --- Timed calls (game time). `owner` is the component (usually a behaviour) they belong
+  // to: when it is destroyed they are dropped; with no owner they end at the next scene load.
   uint32_t schedule(SlotId owner, float seconds, std::function<void()> fn);
   void invoke(Behaviour& b, std::string_view method, float seconds);
   size_t pendingCalls() const;
@@ -315,6 +315,8 @@ T* Ref<T>::get() const {
 }
 
 // Shorthand for game code: the world the game runs in.
-inline World& world() { return World::current(); }
+inline World& world() {
+  return World::current();
+}
 
 }  // namespace fb

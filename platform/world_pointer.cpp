@@ -22,7 +22,8 @@ void forEachPointerBehaviour(World& w, ObjectRef target, Fn&& fn) {
   if (!o) return;
   std::vector<SlotId> ids;
   for (auto& c : o->components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->handlesPointer()) ids.push_back(c->id());
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->handlesPointer())
+      ids.push_back(c->id());
   for (SlotId id : ids) {
     auto* b = static_cast<Behaviour*>(w.resolveComponent(id));
     if (b && b->isLive()) fn(*b);

@@ -72,7 +72,8 @@ void World::runUpdates() {
   forEachObject([&](GameObject& o) {
     if (!o.live_ || !o.activeSelf()) return;
     for (auto& c : o.components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->started_) scratchBehaviours_.push_back(b);
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->started_)
+        scratchBehaviours_.push_back(b);
   });
   // Scripts may destroy each other while updating: check each one again before its turn.
   for (size_t i = 0; i < scratchBehaviours_.size(); ++i) {
@@ -135,8 +136,7 @@ size_t World::runningTweens() const {
 }
 
 bool World::ownerAlive(SlotId owner) const {
-  return owner.generation == 0 || resolveComponent(owner) != nullptr ||
-         resolve(owner) != nullptr;
+  return owner.generation == 0 || resolveComponent(owner) != nullptr;
 }
 
 namespace {
@@ -268,9 +268,8 @@ void World::runTimers() {
 void World::dropUnkeptTimed() {
   auto kept = [this](SlotId owner) {
     if (owner.generation == 0) return false;
-    if (Component* c = resolveComponent(owner)) return !c->object().destroyed();
-    if (GameObject* o = resolve(owner)) return !o->destroyed();
-    return false;
+    Component* c = resolveComponent(owner);
+    return c && !c->object().destroyed();
   };
   for (auto& t : tweens_)
     if (!kept(t->owner) || !t->target) t->done = true;
@@ -321,7 +320,8 @@ float AnimationClip::sample(const std::vector<Key>& track, float t, float rest) 
 namespace {
 void applyPose(GameObject& o, const AnimationClip& clip, float t) {
   auto& pose = o.animPose();
-  pose.offset = {AnimationClip::sample(clip.offsetX, t, 0), AnimationClip::sample(clip.offsetY, t, 0)};
+  pose.offset = {AnimationClip::sample(clip.offsetX, t, 0),
+                 AnimationClip::sample(clip.offsetY, t, 0)};
   pose.rotation = AnimationClip::sample(clip.rotation, t, 0);
   pose.scale = AnimationClip::sample(clip.scale, t, 1);
   pose.alpha = AnimationClip::sample(clip.alpha, t, 1);
@@ -402,7 +402,8 @@ void World::runAnimations(float gameDt) {
       }
       const auto clip = it->second;
       if (!advanceClip(*this, ca->object(), *clip, ca->time_, gameDt)) {
-        if (Component* still = resolveComponent(id)) static_cast<ClipAnimation*>(still)->playing_ = false;
+        if (Component* still = resolveComponent(id))
+          static_cast<ClipAnimation*>(still)->playing_ = false;
       }
     }
   }
