@@ -412,7 +412,7 @@ std::vector<ObjectRef> World::findByTag(std::string_view tag) const {
 }
 
 ObjectRef World::instantiate(const Prefab& prefab, ObjectRef parent) {
-  if (!prefab || !prefabBuilder_) {
+  if (!prefabBuilder_) {
     log_.warn("instantiate: no template \"" + prefab.name + "\"");
     return {};
   }

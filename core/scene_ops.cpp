@@ -1,0 +1,53 @@
+#include "core/scene_ops.h"
+
+#include "core/audio_manager.h"
+
+namespace fb {
+
+GameObject* need(ObjectRef ref, std::string_view what) {
+  if (GameObject* o = ref.get()) return o;
+  world().log().warn("empty or dead reference: " + std::string(what));
+  return nullptr;
+}
+
+void show(ObjectRef ref, std::string_view what) {
+  if (GameObject* o = need(ref, what)) o->setActive(true);
+}
+
+void hide(ObjectRef ref, std::string_view what) {
+  if (GameObject* o = need(ref, what)) o->setActive(false);
+}
+
+void setColliderEnabled(ObjectRef ref, bool enabled, std::string_view what) {
+  if (auto* c = needComponent<Collider>(ref, what)) c->setEnabled(enabled);
+}
+
+void setAnimatorEnabled(ObjectRef ref, bool enabled, std::string_view what) {
+  if (auto* a = needComponent<Animator>(ref, what)) a->setEnabled(enabled);
+}
+
+void setSpriteVisible(ObjectRef ref, bool visible, std::string_view what) {
+  if (auto* s = needComponent<Sprite>(ref, what)) s->visible = visible;
+}
+
+void playClip(ObjectRef ref, std::string_view what) {
+  if (auto* a = needComponent<ClipAnimation>(ref, what)) a->play();
+}
+
+void playParticles(ObjectRef ref, std::string_view what) {
+  if (auto* p = needComponent<ParticleEffect>(ref, what)) p->play();
+}
+
+void playSound(std::string_view name) {
+  if (AudioManager* audio = AudioManager::instance.get()) {
+    audio->Play(name);
+  } else {
+    world().log().warn("no sound service for \"" + std::string(name) + "\"");
+  }
+}
+
+void gameLog(std::string_view line) {
+  world().log().game(line);
+}
+
+}  // namespace fb

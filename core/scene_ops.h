@@ -1,0 +1,38 @@
+#pragma once
+// Small operations on scene objects that the level scripts use all the time. A reference the
+// scene left empty, or whose object is gone, never crashes the game: the step is skipped with a
+// warning naming what was missing.
+#include <string_view>
+
+#include "platform/world.h"
+
+namespace fb {
+
+// The object behind a reference, or nullptr after a warning that names `what`.
+GameObject* need(ObjectRef ref, std::string_view what);
+template <class T>
+T* needComponent(ObjectRef ref, std::string_view what) {
+  GameObject* o = need(ref, what);
+  if (!o) return nullptr;
+  T* c = o->get<T>();
+  if (!c)
+    world().log().warn(std::string(what) + ": \"" + o->name() + "\" has no " +
+                       std::string(T::kTypeName));
+  return c;
+}
+
+void show(ObjectRef ref, std::string_view what = "object");
+void hide(ObjectRef ref, std::string_view what = "object");
+void setColliderEnabled(ObjectRef ref, bool enabled, std::string_view what = "object");
+void setAnimatorEnabled(ObjectRef ref, bool enabled, std::string_view what = "object");
+void setSpriteVisible(ObjectRef ref, bool visible, std::string_view what = "object");
+void playClip(ObjectRef ref, std::string_view what = "object");
+void playParticles(ObjectRef ref, std::string_view what = "EndParticle");
+
+// Plays a named effect through the sound service.
+void playSound(std::string_view name);
+
+// Logs a line of the game's own (the texts the levels write).
+void gameLog(std::string_view line);
+
+}  // namespace fb

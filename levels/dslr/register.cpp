@@ -1,0 +1,7 @@
+#include "levels/dslr/register.h"
+
+namespace fb {
+
+void registerDslrScripts(ScriptRegistry&) {}
+
+}  // namespace fb

@@ -1,0 +1,9 @@
+#include "shell/register.h"
+
+namespace fb {
+
+void registerShellScripts(ScriptRegistry&) {}
+
+void resetShellState() {}
+
+}  // namespace fb
