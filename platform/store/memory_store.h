@@ -1,0 +1,27 @@
+#pragma once
+// A store that lives only as long as the process: tests, the simulator, and the fallback when
+// no data folder can be found.
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/store/store.h"
+
+namespace fb {
+
+class MemoryStore : public Store {
+ public:
+  MemoryStore() = default;
+  explicit MemoryStore(std::map<std::string, int, std::less<>> initial)
+      : entries_(std::move(initial)) {}
+
+  bool has(std::string_view key) const override;
+  int get(std::string_view key, int fallback = 0) const override;
+  void set(std::string_view key, int value) override;
+  std::vector<std::pair<std::string, int>> entries() const override;
+
+ private:
+  std::map<std::string, int, std::less<>> entries_;
+};
+
+}  // namespace fb

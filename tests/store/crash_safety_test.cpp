@@ -1,0 +1,128 @@
+// A writer process saves increasing unlock values and reports each one after set() returned; it
+// is killed with SIGKILL at random moments, again and again. After every kill the store must
+// load without a warning and hold every value the writer reported.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <thread>
+
+#include "platform/store/data_dir.h"
+#include "platform/store/file_store.h"
+#include "tests/store/test_dir.h"
+
+namespace fb {
+namespace {
+
+const char* const kKeys[] = {"Smart Watch ",  "Mobile",    "Laptop",
+                             "Game Console ", "HeadPhone", "Drone Camera"};
+
+// Value v is stored under kKeys[v % 6], so every key keeps changing.
+void applyValue(store_format::Entries& entries, int value) {
+  entries[kKeys[value % 6]] = value;
+}
+
+[[noreturn]] void runWriter(const std::filesystem::path& file, int firstValue, int ackFd) {
+  bool warned = false;
+  FileStore store(file, [&](std::string_view) { warned = true; });
+  if (warned) _exit(3);
+  for (int value = firstValue;; ++value) {
+    store.set(kKeys[value % 6], value);
+    if (store.writePending()) _exit(4);
+    if (::write(ackFd, &value, sizeof value) != sizeof value) _exit(5);
+  }
+}
+
+std::vector<int> readAcknowledged(int fd) {
+  std::vector<int> values;
+  int value = 0;
+  for (;;) {
+    ssize_t n = ::read(fd, &value, sizeof value);
+    if (n == sizeof value) {
+      values.push_back(value);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;  // end of pipe (a value is written in one piece or not at all)
+    }
+  }
+  return values;
+}
+
+int envInt(const char* name, int fallback) {
+  const char* text = std::getenv(name);
+  return text ? std::atoi(text) : fallback;
+}
+
+TEST(StoreCrashSafety, NoAcknowledgedValueIsLostUnderRandomKills) {
+  const unsigned seed = test::testSeed();
+  const int rounds = envInt("FB_STORE_KILL_ROUNDS", 1000);
+  const int maxDelayUs = envInt("FB_STORE_KILL_MAX_DELAY_US", 6000);
+  std::cout << "random-kill seed " << seed << ", " << rounds << " kills, delay up to " << maxDelayUs
+            << " us (replay with FB_TEST_SEED)\n";
+  RecordProperty("seed", std::to_string(seed));
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> delay(0, maxDelayUs);
+
+  test::TempDir dir;
+  const std::filesystem::path file = storeFileIn(dir.path());
+  std::filesystem::path temp = file;
+  temp += ".tmp";
+  store_format::Entries expected;  // what the store must hold now
+  int next = 1;                    // the next value the writer will store
+  int acknowledged = 0, inFlightLanded = 0, killedMidSave = 0, roundsWithAck = 0;
+
+  for (int round = 0; round < rounds; ++round) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(fds[0]);
+      runWriter(file, next, fds[1]);
+    }
+    ::close(fds[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status))
+        << "the writer stopped by itself, exit " << WEXITSTATUS(status);
+    std::vector<int> acks = readAcknowledged(fds[0]);
+    ::close(fds[0]);
+
+    for (int value : acks) {
+      ASSERT_EQ(value, next) << "round " << round;
+      applyValue(expected, next++);
+    }
+    acknowledged += static_cast<int>(acks.size());
+    roundsWithAck += acks.empty() ? 0 : 1;
+    killedMidSave += std::filesystem::exists(temp) ? 1 : 0;
+
+    std::vector<std::string> warnings;
+    FileStore store(file, [&](std::string_view w) { warnings.emplace_back(w); });
+    ASSERT_TRUE(warnings.empty()) << "round " << round << ": " << warnings[0];
+    auto loaded = store.entries();
+    store_format::Entries got(loaded.begin(), loaded.end());
+    if (got != expected) {
+      // The save under way at the kill may have landed whole; nothing else is allowed.
+      applyValue(expected, next++);
+      ASSERT_EQ(got, expected) << "round " << round << ", seed " << seed;
+      ++inFlightLanded;
+    }
+  }
+  std::cout << acknowledged << " saves acknowledged (" << roundsWithAck << " of " << rounds
+            << " rounds had at least one), " << killedMidSave
+            << " kills left a half-done save behind, " << inFlightLanded
+            << " unacknowledged saves landed whole\n";
+  EXPECT_GT(roundsWithAck, rounds / 4) << "kills should land among saves, not only before them";
+}
+
+}  // namespace
+}  // namespace fb
