@@ -23,6 +23,7 @@ class DropTarget : public Behaviour {
 
   void awake() override;
   void start() override;
+  bool handlesTriggers() const override { return true; }
   void onTriggerEnter(Collider& other) override;
   void onTriggerStay(Collider& other) override;
   void reflect(Reflect& r) override;

@@ -27,11 +27,14 @@ class Behaviour : public Component {
   virtual void onPress() {}
   virtual void onDrag() {}
   virtual void onRelease() {}
-  // Trigger areas: `other` is the collider that entered or stays.
+  // Trigger areas: `other` is the collider that entered or stays. Only scripts that say they
+  // handle triggers are called.
+  virtual bool handlesTriggers() const { return false; }
   virtual void onTriggerEnter(Collider& /*other*/) {}
   virtual void onTriggerStay(Collider& /*other*/) {}
 
   virtual void reflect(Reflect&) {}
+  Behaviour* asBehaviour() override { return this; }
 
   // The class name the script registry knows it by ("DSLRManager").
   std::string_view className() const { return className_; }

@@ -27,6 +27,8 @@ class Component {
   // Enabled and on an object that is active in the hierarchy, and not destroyed.
   bool isLive() const;
   bool destroyed() const { return destroyed_; }
+  // Cheaper than dynamic_cast on the engine's hot paths.
+  virtual class Behaviour* asBehaviour() { return nullptr; }
 
  protected:
   // Behaviours hear about enable changes; built-ins mostly ignore them.

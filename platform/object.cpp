@@ -1,6 +1,7 @@
 #include "platform/object.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/world.h"
 
@@ -43,7 +44,14 @@ void GameObject::attach(std::unique_ptr<Component> c) {
 }
 
 Affine GameObject::localMatrix() const {
-  return Affine::trs(localPosition_.xy(), localRotation_, {localScale_.x, localScale_.y});
+  if (rotationDirty_) {
+    const float r = localRotation_ * 3.14159265358979f / 180.0f;
+    cos_ = std::cos(r);
+    sin_ = std::sin(r);
+    rotationDirty_ = false;
+  }
+  return {cos_ * localScale_.x, sin_ * localScale_.x, -sin_ * localScale_.y,
+          cos_ * localScale_.y, localPosition_.x,     localPosition_.y};
 }
 
 Affine GameObject::parentMatrix() const {
@@ -97,7 +105,7 @@ void GameObject::setParent(ObjectRef parent, bool keepWorld) {
     for (const GameObject* q = parent_.get(); q; q = q->parent_.get())
       parentRot += q->localRotation_;
     const Vec2 newScale = parentMatrix().axisScale();
-    localRotation_ = worldRot - parentRot;
+    setLocalRotation(worldRot - parentRot);
     if (newScale.x != 0 && newScale.y != 0) {
       localScale_.x = localScale_.x * oldScale.x / newScale.x;
       localScale_.y = localScale_.y * oldScale.y / newScale.y;

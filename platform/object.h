@@ -50,7 +50,10 @@ class GameObject {
   Vec3 localPosition() const { return localPosition_; }
   void setLocalPosition(Vec3 p) { localPosition_ = p; }
   float localRotation() const { return localRotation_; }
-  void setLocalRotation(float degrees) { localRotation_ = degrees; }
+  void setLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    rotationDirty_ = true;
+  }
   Vec3 localScale() const { return localScale_; }
   void setLocalScale(Vec3 s) { localScale_ = s; }
   Vec3 worldPosition() const;
@@ -114,6 +117,9 @@ class GameObject {
   std::vector<ObjectRef> children_;
   Vec3 localPosition_;
   float localRotation_ = 0;
+  // cos/sin of the rotation, recomputed only when it changes
+  mutable float cos_ = 1, sin_ = 0;
+  mutable bool rotationDirty_ = false;
   Vec3 localScale_{1, 1, 1};
   AnimPose animPose_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -119,6 +119,10 @@ World::World() : previous_(g_current) {
 World::~World() {
   tweens_.clear();
   timers_.clear();
+  behaviours_.clear();
+  pendingStart_.clear();
+  colliders_.clear();
+  animated_.clear();
   // Free objects children first is not needed: components never reach other objects here.
   for (auto& slot : objectSlots_) slot.object.reset();
   if (g_current == this) g_current = previous_;
@@ -204,7 +208,17 @@ void World::attachComponent(GameObject& o, Component& c) {
   }
   componentSlots_[index].component = &c;
   c.id_ = {index, componentSlots_[index].generation};
-  if (auto* col = dynamic_cast<Collider*>(&c)) col->serial_ = ++colliderSerial_;
+  if (auto* col = dynamic_cast<Collider*>(&c)) {
+    col->serial_ = ++colliderSerial_;
+    colliders_.push_back(col);
+  }
+  if (dynamic_cast<Animator*>(&c) || dynamic_cast<ClipAnimation*>(&c) ||
+      dynamic_cast<ParticleEffect*>(&c))
+    animated_.push_back(&c);
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    behaviours_.push_back(b);
+    pendingStart_.push_back(b);
+  }
   // A script added to a live, active object wakes at once, as the scene's own scripts did.
   if (auto* b = dynamic_cast<Behaviour*>(&c); b && o.live_ && o.activeInHierarchy()) {
     b->awoken_ = true;
@@ -217,6 +231,7 @@ void World::attachComponent(GameObject& o, Component& c) {
 }
 
 void World::componentEnabledChanged(Component& c) {
+  ++changeStamp_;
   auto* b = dynamic_cast<Behaviour*>(&c);
   if (!b || !c.object().live_ || !c.object().activeInHierarchy()) return;
   if (c.enabled() && !b->enabledSeen_) {
@@ -271,6 +286,7 @@ void World::enableSubtree(GameObject& root, bool enable) {
 }
 
 void World::setActiveChanged(GameObject& o, bool wasActiveInHierarchy) {
+  ++changeStamp_;
   const bool now = o.activeInHierarchy();
   if (now != wasActiveInHierarchy && o.live_) enableSubtree(o, now);
 }
@@ -286,6 +302,7 @@ void World::activateNew(ObjectRef root) {
 
 void World::markComponentDestroyed(Component& c) {
   if (c.destroyed_) return;
+  ++changeStamp_;
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
     if (b->enabledSeen_) {
       b->enabledSeen_ = false;
@@ -325,6 +342,11 @@ void World::destroyComponent(Component& component) {
 void World::freeDestroyed() {
   if (!anyDestroyed_) return;
   anyDestroyed_ = false;
+  auto gone = [](const Component* c) { return c->destroyed() || c->object().destroyed(); };
+  std::erase_if(behaviours_, gone);
+  std::erase_if(pendingStart_, gone);
+  std::erase_if(colliders_, gone);
+  std::erase_if(animated_, gone);
   auto freeComponentSlot = [this](Component& c) {
     ComponentSlot& slot = componentSlots_[c.id_.index];
     slot.component = nullptr;
@@ -368,17 +390,7 @@ void World::ensureOrder() const {
 }
 
 void World::forEachObject(const std::function<void(GameObject&)>& fn) const {
-  std::vector<GameObject*> stack;
-  for (size_t i = roots_.size(); i-- > 0;)
-    if (GameObject* r = roots_[i].get()) stack.push_back(r);
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    if (o->destroyed_) continue;
-    fn(*o);
-    for (size_t i = o->children_.size(); i-- > 0;)
-      if (GameObject* c = o->children_[i].get()) stack.push_back(c);
-  }
+  walk(fn);
 }
 
 ObjectRef World::findPath(std::string_view path) const {
@@ -405,7 +417,7 @@ ObjectRef World::findPath(std::string_view path) const {
 
 std::vector<ObjectRef> World::findByTag(std::string_view tag) const {
   std::vector<ObjectRef> out;
-  forEachObject([&](GameObject& o) {
+  walk([&](GameObject& o) {
     if (o.tag_ == tag) out.push_back(o.ref());
   });
   return out;

@@ -222,6 +222,9 @@ class World {
     uint32_t generation = 1;
   };
 
+  // Depth-first walk of the live tree without allocating (after the first frames).
+  template <class Fn>
+  void walk(Fn&& fn) const;
   void physicsStep();
   void dispatchPointer();
   void runStarts();
@@ -259,6 +262,11 @@ class World {
   int buildDepth_ = 0;
   uint32_t colliderSerial_ = 0;
   std::vector<Behaviour*> scratchBehaviours_;
+  // Live components by kind, in creation order (entries are dropped when freed).
+  std::vector<Behaviour*> behaviours_;
+  std::vector<Behaviour*> pendingStart_;
+  std::vector<Collider*> colliders_;
+  std::vector<Component*> animated_;
   std::vector<Collider*> scratchColliders_;
   std::vector<uint64_t> pairs_, newPairs_;
   struct SweepEntry {
@@ -269,11 +277,17 @@ class World {
   std::vector<std::pair<SlotId, SlotId>> pairColliders_;
   std::vector<uint32_t> order_;
   std::vector<SlotId> scratchIds_;
+  std::vector<SlotId> scratchAnimated_;
+  mutable std::vector<GameObject*> walkStack_;
+  mutable int walkDepth_ = 0;
   bool anyDestroyed_ = false;
+  // Bumped whenever something is destroyed, enabled, disabled, shown or hidden: event loops
+  // re-check their targets only when it moved.
+  uint64_t changeStamp_ = 0;
 
-  std::vector<std::unique_ptr<Tween>> tweens_;
+  std::vector<Tween> tweens_;  // by value: steady play makes and ends tweens without allocating
   uint32_t nextTweenId_ = 1;
-  std::vector<std::unique_ptr<Timer>> timers_;
+  std::vector<Timer> timers_;
   uint32_t nextTimerId_ = 1;
 
   ObjectRef pressed_;

@@ -27,4 +27,25 @@ struct World::Timer {
   std::function<void()> fn;
 };
 
+template <class Fn>
+void World::walk(Fn&& fn) const {
+  // Walks may nest (a script looking something up from inside another walk's callback): the
+  // outermost one reuses the member stack, nested ones get their own.
+  std::vector<GameObject*> local;
+  std::vector<GameObject*>& stack = walkDepth_ == 0 ? walkStack_ : local;
+  ++walkDepth_;
+  const size_t base = stack.size();
+  for (size_t i = roots_.size(); i-- > 0;)
+    if (GameObject* r = roots_[i].get()) stack.push_back(r);
+  while (stack.size() > base) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (o->destroyed()) continue;
+    fn(*o);
+    for (size_t i = o->children().size(); i-- > 0;)
+      if (GameObject* c = o->children()[i].get()) stack.push_back(c);
+  }
+  --walkDepth_;
+}
+
 }  // namespace fb

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/world.h"
+#include "platform/world_internal.h"
 
 namespace fb {
 
@@ -15,16 +16,14 @@ uint64_t pairKey(const Collider& trigger, const Collider& other) {
 
 void World::physicsStep() {
   scratchColliders_.clear();
-  forEachObject([&](GameObject& o) {
-    if (!o.live() || !o.activeInHierarchy()) return;
-    for (auto& c : o.components())
-      if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->enabled() && !col->destroyed())
-        scratchColliders_.push_back(col);
-  });
+  for (Collider* col : colliders_)
+    if (!col->destroyed() && col->object().live() && col->isLive())
+      scratchColliders_.push_back(col);
 
   // Sweep along x: only colliders whose x ranges overlap are tested.
   sweep_.clear();
   for (Collider* c : scratchColliders_) sweep_.push_back({c->worldBounds(), c});
+  if (sweep_.size() < 2 && pairs_.empty()) return;
   std::sort(sweep_.begin(), sweep_.end(),
             [](const SweepEntry& a, const SweepEntry& b) { return a.box.minX < b.box.minX; });
   newPairs_.clear();
@@ -35,7 +34,10 @@ void World::physicsStep() {
       Collider* b = sweep_[j].collider;
       if (!a->isTrigger && !b->isTrigger) continue;
       if (&a->object() == &b->object()) continue;
-      if (!sweep_[i].box.overlaps(sweep_[j].box) || !a->overlaps(*b)) continue;
+      if (!sweep_[i].box.overlaps(sweep_[j].box)) continue;
+      // Boxes are tested by their bounds; only circles need the finer test.
+      const bool boxes = a->shape == Collider::Shape::Box && b->shape == Collider::Shape::Box;
+      if (!boxes && !a->overlaps(*b)) continue;
       if (a->isTrigger) {
         newPairs_.push_back(pairKey(*a, *b));
         pairColliders_.push_back({a->id(), b->id()});
@@ -52,22 +54,28 @@ void World::physicsStep() {
   std::sort(order_.begin(), order_.end(),
             [&](uint32_t x, uint32_t y) { return newPairs_[x] < newPairs_[y]; });
 
+  const uint64_t stampAtStart = changeStamp_;
   for (uint32_t k : order_) {
     const uint64_t key = newPairs_[k];
     const bool continuing = std::binary_search(pairs_.begin(), pairs_.end(), key);
-    // An earlier event may have removed or disabled either collider: check again.
     auto* trigger = static_cast<Collider*>(resolveComponent(pairColliders_[k].first));
     auto* other = static_cast<Collider*>(resolveComponent(pairColliders_[k].second));
-    if (!trigger || !other || !trigger->isLive() || !other->isLive()) continue;
+    // An earlier event may have removed or disabled either collider: check again.
+    if (changeStamp_ != stampAtStart &&
+        (!trigger || !other || !trigger->isLive() || !other->isLive()))
+      continue;
     scratchIds_.clear();
     for (auto& c : trigger->object().components())
-      if (dynamic_cast<Behaviour*>(c.get())) scratchIds_.push_back(c->id());
+      if (Behaviour* b = c->asBehaviour(); b && b->handlesTriggers())
+        scratchIds_.push_back(c->id());
     for (size_t i = 0; i < scratchIds_.size(); ++i) {
       auto* b = static_cast<Behaviour*>(resolveComponent(scratchIds_[i]));
       if (!b || !b->isLive() || !b->object().live()) continue;
-      other = static_cast<Collider*>(resolveComponent(pairColliders_[k].second));
-      trigger = static_cast<Collider*>(resolveComponent(pairColliders_[k].first));
-      if (!trigger || !other || !trigger->isLive() || !other->isLive()) break;
+      if (changeStamp_ != stampAtStart) {
+        other = static_cast<Collider*>(resolveComponent(pairColliders_[k].second));
+        trigger = static_cast<Collider*>(resolveComponent(pairColliders_[k].first));
+        if (!trigger || !other || !trigger->isLive() || !other->isLive()) break;
+      }
       if (continuing)
         b->onTriggerStay(*other);
       else

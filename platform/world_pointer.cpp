@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/world.h"
+#include "platform/world_internal.h"
 
 namespace fb {
 
@@ -44,7 +45,7 @@ ObjectRef World::pointerTarget(Vec2 screen) const {
   const Vec2 worldPoint = camera_.screenToWorld(screen);
   const GameObject* bestWorld = nullptr;
   std::tuple<int, int, uint64_t> bestWorldKey{};
-  forEachObject([&](GameObject& o) {
+  walk([&](GameObject& o) {
     if (!o.live() || !o.activeInHierarchy()) return;
     if (isUI(o)) {
       auto* button = o.get<UIButton>();

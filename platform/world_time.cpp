@@ -49,36 +49,24 @@ void World::frame(float realSeconds) {
 }
 
 void World::runStarts() {
-  scratchBehaviours_.clear();
-  forEachObject([&](GameObject& o) {
-    if (!o.live_ || !o.activeInHierarchy()) return;
-    for (auto& c : o.components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->started_ && b->isLive())
-        scratchBehaviours_.push_back(b);
-  });
-  if (scratchBehaviours_.empty()) return;
-  std::vector<SlotId> ids;
-  for (Behaviour* b : scratchBehaviours_) ids.push_back(b->id());
-  for (SlotId id : ids) {
-    auto* b = static_cast<Behaviour*>(resolveComponent(id));
-    if (!b || b->started_ || !b->isLive()) continue;
+  if (pendingStart_.empty()) return;
+  // Start may add scripts (and so grow the list): walk it by index.
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Behaviour* b = pendingStart_[i];
+    if (b->destroyed() || b->started_ || !b->object().live() || !b->isLive()) continue;
     b->started_ = true;
     b->start();
   }
+  std::erase_if(pendingStart_, [](Behaviour* b) { return b->started_ || b->destroyed(); });
 }
 
 void World::runUpdates() {
-  scratchBehaviours_.clear();
-  forEachObject([&](GameObject& o) {
-    if (!o.live_ || !o.activeSelf()) return;
-    for (auto& c : o.components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->started_)
-        scratchBehaviours_.push_back(b);
-  });
-  // Scripts may destroy each other while updating: check each one again before its turn.
-  for (size_t i = 0; i < scratchBehaviours_.size(); ++i) {
-    Behaviour* b = scratchBehaviours_[i];
-    if (b->destroyed() || !b->isLive()) continue;
+  // Scripts may destroy or add each other while updating: each is checked before its turn, and
+  // scripts added on the way wait for the next frame.
+  const size_t count = behaviours_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (!b->started_ || b->destroyed() || !b->object().live() || !b->isLive()) continue;
     b->update();
   }
 }
@@ -86,24 +74,23 @@ void World::runUpdates() {
 // --- Tweens --------------------------------------------------------------------------------
 
 TweenBuilder World::tween(TweenKind kind, ObjectRef target, Vec3 to, float seconds, SlotId owner) {
-  auto t = std::make_unique<Tween>();
-  t->id = nextTweenId_++;
-  t->kind = kind;
-  t->target = target;
-  t->owner = owner;
-  t->to = to;
-  t->duration = std::max(0.0f, seconds);
-  t->createdAt = gameTime_;
-  tweens_.push_back(std::move(t));
-  return TweenBuilder(*this, tweens_.back()->id);
+  Tween& t = tweens_.emplace_back();
+  t.id = nextTweenId_++;
+  t.kind = kind;
+  t.target = target;
+  t.owner = owner;
+  t.to = to;
+  t.duration = std::max(0.0f, seconds);
+  t.createdAt = gameTime_;
+  return TweenBuilder(*this, t.id);
 }
 
 namespace {
 template <class List>
 auto* findById(List& list, uint32_t id) {
   for (auto& item : list)
-    if (item->id == id) return item.get();
-  return static_cast<typename List::value_type::element_type*>(nullptr);
+    if (item.id == id) return &item;
+  return static_cast<typename List::value_type*>(nullptr);
 }
 }  // namespace
 
@@ -132,7 +119,7 @@ TweenBuilder& TweenBuilder::onComplete(std::function<void()> fn) {
 
 size_t World::runningTweens() const {
   return static_cast<size_t>(
-      std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) { return !t->done; }));
+      std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) { return !t.done; }));
 }
 
 bool World::ownerAlive(SlotId owner) const {
@@ -183,55 +170,54 @@ void writeValue(TweenKind kind, GameObject& o, Vec3 v) {
 }  // namespace
 
 void World::runTweens() {
-  // Tweens made by callbacks below start on the next frame's tick.
+  // Tweens made by the callbacks below start on the next frame's tick. Callbacks may grow the
+  // list, so every access goes through the index.
   const size_t count = tweens_.size();
   for (size_t i = 0; i < count; ++i) {
-    Tween* t = tweens_[i].get();
-    if (t->done) continue;
-    GameObject* o = t->target.get();
-    if (!o || !ownerAlive(t->owner) || (t->kind == TweenKind::Alpha && !o->get<Sprite>())) {
-      t->done = true;  // target or owner gone: dropped silently
+    if (tweens_[i].done) continue;
+    GameObject* o = tweens_[i].target.get();
+    if (!o || !ownerAlive(tweens_[i].owner) ||
+        (tweens_[i].kind == TweenKind::Alpha && !o->get<Sprite>())) {
+      tweens_[i].done = true;  // target or owner gone: dropped silently
       continue;
     }
-    const double elapsed = gameTime_ - t->createdAt;
-    if (elapsed + kTimeSlack < t->delay) continue;
-    if (!t->started) {
-      t->started = true;
-      t->from = readValue(t->kind, *o);
-      if (t->onStart) {
-        auto fn = t->onStart;  // the callback may add tweens (and move the vector)
+    const double elapsed = gameTime_ - tweens_[i].createdAt;
+    if (elapsed + kTimeSlack < tweens_[i].delay) continue;
+    if (!tweens_[i].started) {
+      tweens_[i].started = true;
+      tweens_[i].from = readValue(tweens_[i].kind, *o);
+      if (tweens_[i].onStart) {
+        auto fn = std::move(tweens_[i].onStart);
         fn();
-        t = tweens_[i].get();
-        o = t->target.get();
-        if (!o || t->done) continue;
+        o = tweens_[i].target.get();
+        if (!o || tweens_[i].done) continue;
       }
     }
-    const double run = elapsed - t->delay;
-    const bool finished = t->duration <= 0 || run + kTimeSlack >= t->duration;
-    const float p = finished ? 1.0f : static_cast<float>(run / t->duration);
-    writeValue(t->kind, *o, finished ? t->to : lerp(t->from, t->to, defaultEase(p)));
+    Tween& t = tweens_[i];
+    const double run = elapsed - t.delay;
+    const bool finished = t.duration <= 0 || run + kTimeSlack >= t.duration;
+    const float p = finished ? 1.0f : static_cast<float>(run / t.duration);
+    writeValue(t.kind, *o, finished ? t.to : lerp(t.from, t.to, defaultEase(p)));
     if (finished) {
-      t->done = true;
-      if (t->onComplete) {
-        auto fn = std::move(t->onComplete);
+      t.done = true;
+      if (t.onComplete) {
+        auto fn = std::move(t.onComplete);
         fn();
       }
     }
   }
-  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t->done; }),
-                tweens_.end());
+  std::erase_if(tweens_, [](const Tween& t) { return t.done; });
 }
 
 // --- Timed calls ---------------------------------------------------------------------------
 
 uint32_t World::schedule(SlotId owner, float seconds, std::function<void()> fn) {
-  auto t = std::make_unique<Timer>();
-  t->id = nextTimerId_++;
-  t->owner = owner;
-  t->due = gameTime_ + std::max(0.0f, seconds);
-  t->fn = std::move(fn);
-  timers_.push_back(std::move(t));
-  return timers_.back()->id;
+  Timer& t = timers_.emplace_back();
+  t.id = nextTimerId_++;
+  t.owner = owner;
+  t.due = gameTime_ + std::max(0.0f, seconds);
+  t.fn = std::move(fn);
+  return t.id;
 }
 
 void World::invoke(Behaviour& b, std::string_view method, float seconds) {
@@ -244,25 +230,23 @@ void World::invoke(Behaviour& b, std::string_view method, float seconds) {
 
 size_t World::pendingCalls() const {
   return static_cast<size_t>(
-      std::count_if(timers_.begin(), timers_.end(), [](auto& t) { return !t->done; }));
+      std::count_if(timers_.begin(), timers_.end(), [](auto& t) { return !t.done; }));
 }
 
 void World::runTimers() {
   const size_t count = timers_.size();
   for (size_t i = 0; i < count; ++i) {
-    Timer* t = timers_[i].get();
-    if (t->done) continue;
-    if (!ownerAlive(t->owner)) {
-      t->done = true;
+    if (timers_[i].done) continue;
+    if (!ownerAlive(timers_[i].owner)) {
+      timers_[i].done = true;
       continue;
     }
-    if (gameTime_ + kTimeSlack < t->due) continue;
-    t->done = true;
-    auto fn = std::move(t->fn);
+    if (gameTime_ + kTimeSlack < timers_[i].due) continue;
+    timers_[i].done = true;
+    auto fn = std::move(timers_[i].fn);
     fn();  // may schedule more: they wait for a later frame
   }
-  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](auto& t) { return t->done; }),
-                timers_.end());
+  std::erase_if(timers_, [](const Timer& t) { return t.done; });
 }
 
 void World::dropUnkeptTimed() {
@@ -272,9 +256,9 @@ void World::dropUnkeptTimed() {
     return c && !c->object().destroyed();
   };
   for (auto& t : tweens_)
-    if (!kept(t->owner) || !t->target) t->done = true;
+    if (!kept(t.owner) || !t.target) t.done = true;
   for (auto& t : timers_)
-    if (!kept(t->owner)) t->done = true;
+    if (!kept(t.owner)) t.done = true;
 }
 
 // --- Behaviour helpers ---------------------------------------------------------------------
@@ -367,26 +351,25 @@ bool advanceClip(World& world, GameObject& o, const AnimationClip& clip, float& 
 }  // namespace
 
 void World::runAnimations(float gameDt) {
-  scratchBehaviours_.clear();
-  std::vector<SlotId> animated;
-  forEachObject([&](GameObject& o) {
-    if (!o.activeSelf()) return;
-    for (auto& c : o.components_) {
-      if (auto* a = dynamic_cast<Animator*>(c.get()); a && a->isLive()) animated.push_back(a->id());
-      if (auto* a = dynamic_cast<ClipAnimation*>(c.get()); a && a->playing_ && a->isLive())
-        animated.push_back(a->id());
-      if (auto* p = dynamic_cast<ParticleEffect*>(c.get()); p && !p->particles_.empty()) {
-        for (auto& q : p->particles_) {
-          q.age += gameDt;
-          q.velocity.y += p->gravity * gameDt;
-          q.position = q.position + q.velocity * gameDt;
-        }
-        std::erase_if(p->particles_, [&](auto& q) { return q.age >= p->lifetime; });
+  scratchAnimated_.clear();
+  for (Component* c : animated_) {
+    if (c->destroyed() || !c->object().live() || !c->isLive()) continue;
+    if (auto* p = dynamic_cast<ParticleEffect*>(c)) {
+      if (p->particles_.empty()) continue;
+      for (auto& q : p->particles_) {
+        q.age += gameDt;
+        q.velocity.y += p->gravity * gameDt;
+        q.position = q.position + q.velocity * gameDt;
       }
+      std::erase_if(p->particles_, [&](auto& q) { return q.age >= p->lifetime; });
+    } else if (auto* ca = dynamic_cast<ClipAnimation*>(c); !ca || ca->playing_) {
+      scratchAnimated_.push_back(c->id());
     }
-  });
+  }
   if (gameDt <= 0) return;
-  for (SlotId id : animated) {
+  // Clip events may load scenes and destroy anything: every step looks its component up again.
+  for (size_t i = 0; i < scratchAnimated_.size(); ++i) {
+    const SlotId id = scratchAnimated_[i];
     Component* c = resolveComponent(id);
     if (!c) continue;
     if (auto* a = dynamic_cast<Animator*>(c)) {
@@ -401,10 +384,9 @@ void World::runAnimations(float gameDt) {
         continue;
       }
       const auto clip = it->second;
-      if (!advanceClip(*this, ca->object(), *clip, ca->time_, gameDt)) {
+      if (!advanceClip(*this, ca->object(), *clip, ca->time_, gameDt))
         if (Component* still = resolveComponent(id))
           static_cast<ClipAnimation*>(still)->playing_ = false;
-      }
     }
   }
 }

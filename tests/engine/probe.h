@@ -27,6 +27,7 @@ class Probe : public Behaviour {
   void onPress() override { note("press"); }
   void onDrag() override { note("drag"); }
   void onRelease() override { note("release"); }
+  bool handlesTriggers() const override { return true; }
   void onTriggerEnter(Collider& other) override { note("enter " + other.object().name()); }
   void onTriggerStay(Collider& other) override { note("stay " + other.object().name()); }
   void Hit() { ++hits; }
