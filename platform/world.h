@@ -167,6 +167,8 @@ class World {
   float deltaTime() const { return gameDelta_; }
   uint64_t frameCount() const { return frameCount_; }
   static constexpr float kFixedStep = 0.02f;
+  // One fixed physics step on its own (benchmarks and tools; frame() runs them itself).
+  void stepPhysics() { physicsStep(); }
   float maxFrameDelta = 0.1f;
 
   // --- Tweens (owner: as for timed calls)

@@ -1,0 +1,30 @@
+#pragma once
+// The collider layout both sides of the trigger comparison use: 200 boxes in 50 clusters, every
+// fifth one a trigger area, the first 100 moving back and forth.
+#include <cmath>
+#include <vector>
+
+namespace fb::bench {
+
+struct BoxSpec {
+  float x, y, w, h;
+  bool trigger;
+  bool moves;
+};
+
+inline std::vector<BoxSpec> triggerLayout() {
+  std::vector<BoxSpec> boxes;
+  for (int n = 0; n < 200; ++n) {
+    const int g = n / 9, i = n % 9;
+    boxes.push_back({static_cast<float>(g % 10) * 1.7f - 8 + 0.1f * static_cast<float>(i),
+                     static_cast<float>(g / 10) * 2.0f - 4 + 0.05f * static_cast<float>(i), 0.4f,
+                     0.4f, n % 5 == 0, n < 100});
+  }
+  return boxes;
+}
+
+inline float moverOffset(int step, int n) {
+  return 0.6f * std::sin(0.05f * static_cast<float>(step) + static_cast<float>(n));
+}
+
+}  // namespace fb::bench
