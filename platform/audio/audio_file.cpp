@@ -1,0 +1,114 @@
+#include "platform/audio/audio_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/audio/ogg.h"
+#include "platform/audio/wav.h"
+
+namespace fb {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// No sound of this game comes near this; a bigger file is surely not meant for us.
+constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
+
+std::string lowercase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  });
+  return text;
+}
+
+bool isSoundFile(const fs::path& path) {
+  const std::string ext = lowercase(path.extension().string());
+  return ext == ".wav" || ext == ".ogg";
+}
+
+// Sound files under dir as (id, path), sorted by id so loading is the same on every machine.
+std::vector<std::pair<std::string, fs::path>> listSounds(const fs::path& dir) {
+  std::vector<std::pair<std::string, fs::path>> found;
+  std::error_code ec;
+  fs::recursive_directory_iterator it(dir, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError) || !isSoundFile(it->path())) continue;
+    fs::path relative = it->path().lexically_relative(dir);
+    relative.replace_extension();
+    found.emplace_back(relative.generic_string(), it->path());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+void loadInto(AudioLibrary& library, const fs::path& dir,
+              const std::function<void(std::string_view)>& warn) {
+  std::set<std::string> loaded;
+  for (const auto& [id, path] : listSounds(dir)) {
+    if (!loaded.insert(id).second) {
+      if (warn) warn("audio: " + path.string() + ": another file already gave " + id);
+      continue;
+    }
+    std::string error;
+    std::optional<AudioClip> clip = decodeAudioFile(path.string(), &error);
+    if (!clip) {
+      if (warn) warn("audio: " + path.string() + ": " + error);
+      continue;
+    }
+    clip->id = id;
+    library.add(std::move(*clip));
+  }
+}
+
+}  // namespace
+
+std::optional<AudioClip> decodeAudioFile(const std::string& path, std::string* error) {
+  auto fail = [error](std::string why) -> std::optional<AudioClip> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec) return fail("cannot read the file");
+  if (size > kMaxFileBytes) return fail("file is too large");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail("cannot open the file");
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (static_cast<std::uintmax_t>(in.gcount()) != size) return fail("cannot read the file");
+
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
+    return decodeWav(bytes, error);
+  }
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
+    return decodeOgg(bytes, error);
+  }
+  return fail("neither a WAV nor an Ogg Vorbis file");
+}
+
+void loadAudioFolder(AudioLibrary& library, const std::string& soundsDir,
+                     std::function<void(std::string_view)> warn) {
+  std::error_code ec;
+  if (!fs::is_directory(soundsDir, ec)) {
+    if (warn) warn("audio: no sound folder " + soundsDir);
+    return;
+  }
+  loadInto(library, soundsDir, warn);
+}
+
+void loadAudioFolder(AudioLibrary& library, const std::string& soundsDir,
+                     const std::string& overrideDir, std::function<void(std::string_view)> warn) {
+  loadAudioFolder(library, soundsDir, warn);
+  std::error_code ec;
+  if (overrideDir.empty() || !fs::is_directory(overrideDir, ec)) return;
+  loadInto(library, overrideDir, warn);
+}
+
+}  // namespace fb

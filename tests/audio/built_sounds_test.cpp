@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/audio/audio_file.h"
+
+namespace fb {
+namespace {
+
+// Checks the sounds the build made: every clip the game plays is there, short effects and
+// loops of a sensible length, nothing clipping, and the lot small enough for the web build.
+const AudioLibrary& builtSounds() {
+  static const AudioLibrary library = [] {
+    AudioLibrary loaded;
+    loadAudioFolder(loaded, FB_BUILT_SOUNDS, [](std::string_view line) { ADD_FAILURE() << line; });
+    return loaded;
+  }();
+  return library;
+}
+
+int loudest(const AudioClip& clip) {
+  int peak = 0;
+  for (int16_t s : clip.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  return peak;
+}
+
+TEST(BuiltSounds, EffectsAreShortCleanAndStartAndEndInSilence) {
+  for (const char* id :
+       {"sfx/click", "sfx/playbtn", "sfx/level_selection", "sfx/nails_swipe", "sfx/hold_releasing",
+        "sfx/anything_place", "sfx/back_swipe", "sfx/task_complete", "sfx/popup_click"}) {
+    SCOPED_TRACE(id);
+    const AudioClip* clip = builtSounds().find(id);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->channels, 1);
+    EXPECT_EQ(clip->sampleRate, 22050);
+    EXPECT_GT(clip->seconds(), 0.02f);
+    EXPECT_LT(clip->seconds(), 1.0f);
+    EXPECT_LT(loudest(*clip), 32767 * 9 / 10) << "leaves headroom";
+    EXPECT_GT(loudest(*clip), 32767 / 4) << "audible";
+    EXPECT_LT(std::abs(int{clip->samples.front()}), 200);
+    EXPECT_LT(std::abs(int{clip->samples.back()}), 200) << "no click at the end";
+  }
+}
+
+TEST(BuiltSounds, MusicLoopsJoinWithoutASeam) {
+  for (const char* id : {"music/menu", "music/level"}) {
+    SCOPED_TRACE(id);
+    const AudioClip* clip = builtSounds().find(id);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->channels, 1);
+    EXPECT_GE(clip->seconds(), 8.0f);
+    EXPECT_LE(clip->seconds(), 16.0f);
+    EXPECT_LT(loudest(*clip), 32767 * 9 / 10);
+    // The jump from the last sample to the first is no bigger than the largest step inside.
+    int largestStep = 0;
+    for (size_t i = 1; i < clip->samples.size(); ++i) {
+      largestStep = std::max(largestStep, std::abs(clip->samples[i] - clip->samples[i - 1]));
+    }
+    EXPECT_LE(std::abs(clip->samples.front() - clip->samples.back()), largestStep);
+  }
+}
+
+TEST(BuiltSounds, AllTogetherStaySmall) {
+  std::uintmax_t total = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(FB_BUILT_SOUNDS)) {
+    if (entry.is_regular_file()) total += entry.file_size();
+  }
+  EXPECT_LT(total, 400u * 1024u);
+  EXPECT_EQ(builtSounds().size(), 11u);
+}
+
+}  // namespace
+}  // namespace fb
