@@ -178,7 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
 class SoundmakerTool : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / "fb_soundmaker_tool_test";
+    // CTest runs each case in its own process at the same time: one folder per case.
+    dir_ = std::filesystem::temp_directory_path() /
+           (std::string("fb_soundmaker_tool_test-") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
