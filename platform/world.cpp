@@ -491,11 +491,15 @@ void World::applyPendingLoad() {
   destroyAllButKept();
   freeDestroyed();
   activeScene_ = index;
+  lastLoadFailed_ = !sceneBuilder_;
   if (!sceneBuilder_) {
     log_.warn("no scene loader installed");
     return;
   }
-  if (!sceneBuilder_(*this, index)) log_.warn("scene " + std::to_string(index) + " failed to load");
+  if (!sceneBuilder_(*this, index)) {
+    lastLoadFailed_ = true;
+    log_.warn("scene " + std::to_string(index) + " failed to load");
+  }
   log_.trace(LogKind::Scene, std::to_string(index));
 }
 

@@ -155,6 +155,8 @@ class World {
   }
   // Performs a pending scene load now (front ends call it at boot).
   void applyPendingLoad();
+  // Did the most recent scene load fail to build (its file had errors)?
+  bool lastLoadFailed() const { return lastLoadFailed_; }
 
   // --- Time
   // One frame: physics steps, pointer events, updates, tweens, timed calls, animation,
@@ -300,6 +302,7 @@ class World {
   uint64_t frameCount_ = 0;
   int activeScene_ = -1;
   std::optional<int> pendingScene_;
+  bool lastLoadFailed_ = false;
   std::function<bool(World&, int)> sceneBuilder_;
   std::function<ObjectRef(World&, const Prefab&, ObjectRef)> prefabBuilder_;
   DropInfo dropInfo_;
