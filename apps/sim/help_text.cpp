@@ -1,0 +1,80 @@
+#include "apps/sim/help_text.h"
+
+namespace fb::sim {
+
+std::string_view helpText() {
+  return R"help(usage: fixbench-sim [--store FILE] [--fps N] SCRIPT
+
+Plays the game without a window or sound device, driven by SCRIPT (- reads standard input),
+as a player would: every command turns into real pointer events on a virtual 1700 x 960
+screen, and game time advances in fixed frame steps of 1/N s.
+
+options:
+  --store FILE   keep the persistent store in FILE (created when missing); default: in memory
+  --fps N        frames per second of game time, 1 to 1000; default 60
+  --help         this text
+The content is read from $FIXBENCH_CONTENT, else from ../content next to the executable.
+
+script: one command a line; # at the start of a word begins a comment; names with blanks go
+in double quotes.
+
+  start N              first command only: boot as the game does (scene 0 starts, so the
+                       sound service exists), then load scene N directly; without a start
+                       line the game stays in scene 0
+  wait S               advance S seconds (rounded to whole frames)
+  frames N             advance N frames
+  tap REF              press on REF, release one frame later
+  press REF            put the pointer down on REF (one frame)
+  moveto REF           glide the held pointer onto REF over 0.25 s, following it if it moves
+  moveto X Y           glide the held pointer to the world point X Y over 0.25 s
+  release              lift the pointer (one frame)
+  drag REF to REF      press the item, glide onto the target's centre (following it), hold
+                       until the item is taken (its draggable script removed or switched
+                       off, or its collider gone or disabled) or 2 s pass, release
+  deliver REF          drag the item onto its own myMainObj when that names an object, else
+                       onto the first open drop target on the screen that accepts it
+  deliver all KIND     deliver every item of that ItemType member that can be pressed now
+                       (active, collider enabled, on the screen), in scene order
+  rub REF over REF     press the tool, hold it over the spot until the spot has faded and
+                       closed (at most 10 s), release
+  rub REF              the same over every open spot on the screen that accepts the tool,
+                       in scene order, in one press
+  key back             hold the back key for one frame
+  dump REF             print: dump <path> active=<0/1> pos=<x>,<y> collider=<on/off/none>
+                       order=<n> alpha=<a> (active in the hierarchy, world position, sprite
+                       draw order and alpha; "none" where there is no collider or sprite)
+  store                print the persistent store, one "store <key>=<value>" line per key
+
+REF, where the finger goes:
+  Camera               an object by its path from the scene root
+  "Camera Body/Back Cover"
+  DSLRManager.backCover        an object field of the first script of that class
+  DSLRManager.BrokenParts[1]   an entry of a list field (from 0)
+  DSLRManager.BrokenParts[1].myMainObj
+                       then an object field of a script on that object, and so on
+  A quoted head, or one with a '/', is always an object path; otherwise a head followed by
+  fields names a script class when the scene has one, and an object path if not.
+  A UI button is pressed at the centre of its rectangle on the canvas; a world object at the
+  centre of its collider (of its sprite, or at its position, when it has none).
+
+output (standard output), one line per event, each led by the game time in seconds with two
+decimals:
+  log <line>           a log line of the game
+  sound <name>         an effect that really starts
+  music <entry> start|stop
+  scene <index>        a scene became active
+  store <key>=<value>  a write to the persistent store
+  ad <call>            an advert call
+  quit                 the game asked to quit; the script stops there
+  dump ... / store ... what the commands of the same names print
+and, at the end, the store. Warnings (the game's, and a press that something else takes, an
+item that was not taken, a spot that did not fade) and opened links go to standard error.
+
+exit status: 0 when the script ran to its end (or the game quit), 1 when the content or the
+store could not be used, 2 on a script error: a bad line, an unknown REF (the nearest names
+are listed), a press off the screen, a gesture the pointer state does not allow. Script
+errors name their line: "play.txt:12: unknown object "Camra" (nearest: "Camera")".
+)help";
+}
+
+}  // namespace fb::sim

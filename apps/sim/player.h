@@ -1,0 +1,93 @@
+#pragma once
+// The scripted player: runs parsed commands against a booted game through real pointer events
+// on a virtual 1700 x 960 screen, one fixed frame step at a time.
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "apps/sim/script.h"
+#include "platform/handle.h"
+#include "platform/math.h"
+
+namespace fb {
+class Game;
+class GameObject;
+class World;
+}  // namespace fb
+
+namespace fb::sim {
+
+struct PlayerTimings {
+  float glideSeconds = 0.25f;    // moveto, and every glide of drag, deliver and rub
+  float dragHoldSeconds = 2.0f;  // how long drag waits for the item to be taken
+  float rubHoldSeconds = 10.0f;  // how long rub waits for a spot to fade
+};
+
+class Player {
+ public:
+  Player(Game& game, int fps, std::ostream& out, std::ostream& err, std::string scriptName);
+
+  // Runs the commands (a leading `start` is skipped: the caller boots). Stops early when the
+  // game quits. A command that fails ends the run with its line and message.
+  std::optional<ParseError> run(const std::vector<Command>& commands);
+  bool gameQuit() const { return quit_; }
+
+  // One frame with the pointer as it is now.
+  void step();
+  // Prints the persistent store, one "store <key>=<value>" line per key.
+  void printStore();
+
+  PlayerTimings timings;
+
+ private:
+  struct GameQuit {};
+
+  void execute(const Command& c);
+  void warn(const std::string& text);
+  GameObject& resolve(const Reference& ref);
+  void requireReleased(const char* verb) const;
+  void requireHeld(const char* verb) const;
+  void requireDropTargets() const;
+  long long framesFor(double seconds) const;  // whole frames, rounded
+
+  // Pointer primitives.
+  void press(GameObject& object, const char* verb);
+  void release();
+  void pressAndRelease(GameObject& object);
+  // Glides the pointer to where `target` says (asked every frame, so it can follow), for
+  // `seconds`; stops early when `done` says so. Returns whether `done` became true.
+  bool glide(const std::function<Vec2()>& target, float seconds,
+             const std::function<bool()>& done = {});
+  bool hold(const std::function<Vec2()>& target, float seconds, const std::function<bool()>& done);
+
+  // Compound gestures.
+  void dragOnto(GameObject& item, GameObject& target);
+  void rub(GameObject& tool, const std::vector<ObjectRef>& spots);
+  GameObject* deliveryTarget(GameObject& item);
+  void deliver(GameObject& item);
+  void deliverAll(const std::string& kind);
+  bool pressableNow(GameObject& object);
+  // Out of the player's hand: the item's pointer scripts were removed or switched off, or its
+  // collider, or the item itself, is gone.
+  bool isTaken(ObjectRef item, const std::vector<SlotId>& handlers) const;
+
+  void dump(const Reference& ref);
+  void printLine(const std::string& text);
+
+  Game& game_;
+  World& world_;
+  float step_;
+  int fps_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::string scriptName_;
+  int line_ = 0;
+  bool held_ = false;
+  bool backKey_ = false;
+  bool quit_ = false;
+  Vec2 pointer_{850, 480};
+};
+
+}  // namespace fb::sim

@@ -1,0 +1,73 @@
+#include "apps/sim/sim_run.h"
+
+#include <memory>
+
+#include "apps/sim/output_lines.h"
+#include "apps/sim/player.h"
+#include "apps/sim/script.h"
+#include "platform/services/headless_app_services.h"
+#include "platform/store/file_store.h"
+
+namespace fb::sim {
+
+int runSim(const SimOptions& options, std::string_view script, std::ostream& out, std::ostream& err,
+           const ScriptRegistration& registerScripts) {
+  auto scriptError = [&](int line, const std::string& message) {
+    err << options.scriptName << ":" << line << ": " << message << "\n";
+    return kSimScriptError;
+  };
+  const ScriptResult parsed = parseScript(script);
+  if (parsed.error) return scriptError(parsed.error->line, parsed.error->message);
+
+  Game game(registerScripts);
+  World& world = game.world();
+  world.log().setKeep(false);
+  world.log().setListener([&](const LogEntry& entry) {
+    if (std::optional<std::string> text = eventText(entry)) {
+      out << timeStamp(entry.time) << " " << *text << "\n";
+    } else {
+      err << timeStamp(entry.time) << " " << sideText(entry) << "\n";
+    }
+  });
+  // Nothing printed once the run is over (the game's teardown is not part of it).
+  struct ListenerOff {
+    Log& log;
+    ~ListenerOff() { log.setListener({}); }
+  } listenerOff{world.log()};
+  game.setApp(std::make_unique<HeadlessAppServices>(game.appEventReport()));
+  if (!options.storeFile.empty()) {
+    game.setStore(std::make_unique<FileStore>(options.storeFile, [&](std::string_view warning) {
+      err << "warning: " << warning << "\n";
+    }));
+  }
+
+  std::string error;
+  if (!game.loadContent(options.contentDir, error)) {
+    err << error << (error.empty() || error.back() == '\n' ? "" : "\n");
+    return kSimCannotRun;
+  }
+  int scene = 0;
+  if (!parsed.commands.empty() && parsed.commands.front().kind == CommandKind::Start) {
+    const Command& start = parsed.commands.front();
+    if (!game.hasScene(start.number)) {
+      return scriptError(start.line,
+                         "no scene " + std::to_string(start.number) + " in the build index");
+    }
+    scene = start.number;
+  } else if (!game.hasScene(0)) {
+    err << "no scene 0 in the build index of " << options.contentDir << "\n";
+    return kSimCannotRun;
+  }
+  game.start(scene);
+
+  Player player(game, options.fps, out, err, options.scriptName);
+  if (std::optional<ParseError> failed = player.run(parsed.commands)) {
+    out.flush();
+    return scriptError(failed->line, failed->message);
+  }
+  player.printStore();
+  out.flush();
+  return kSimOk;
+}
+
+}  // namespace fb::sim

@@ -1,0 +1,78 @@
+// fixbench-sim as a program: options, standard input, exit codes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Ran {
+  int code = -1;
+  std::string output;  // standard output and error together
+};
+
+// Runs the simulator on the plain fixture content; `input` is fed to its standard input.
+Ran runSim(const std::string& args, const std::string& input = {},
+           const std::string& content = FB_SIM_PLAIN_CONTENT) {
+  const std::filesystem::path in =
+      std::filesystem::temp_directory_path() / ("fb-sim-cli-" + std::to_string(::getpid()));
+  std::ofstream(in) << input;
+  const std::string command = "FIXBENCH_CONTENT='" + content + "' '" FB_SIM_EXECUTABLE "' " + args +
+                              " < '" + in.string() + "' 2>&1";
+  Ran ran;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return ran;
+  std::array<char, 4096> buffer;
+  size_t n;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    ran.output.append(buffer.data(), n);
+  const int status = ::pclose(pipe);
+  ran.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::filesystem::remove(in);
+  return ran;
+}
+
+TEST(SimCommandLine, HelpDocumentsTheLanguage) {
+  const Ran r = runSim("--help");
+  EXPECT_EQ(r.code, 0);
+  for (const char* word :
+       {"usage: fixbench-sim [--store FILE] [--fps N] SCRIPT", "deliver all KIND",
+        "rub REF over REF", "key back", "DSLRManager.BrokenParts[1].myMainObj", "exit status"})
+    EXPECT_NE(r.output.find(word), std::string::npos) << word;
+}
+
+TEST(SimCommandLine, ScriptFromStandardInput) {
+  const Ran r = runSim("--fps 30 -", "tap Lens\nwait 1\ndump Lens\n");
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("0.00 scene 0\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("1.07 dump Lens active=1 pos=2.00,0.00 collider=on order=0 alpha=1.00\n"),
+            std::string::npos)
+      << r.output;
+}
+
+TEST(SimCommandLine, ExitCodes) {
+  Ran r = runSim("-", "tap Lense\n");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.output.find("<stdin>:1: unknown object \"Lense\" (nearest: \"Lens\")"),
+            std::string::npos)
+      << r.output;
+
+  r = runSim("-", "wait\n");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.output.find("<stdin>:1: usage: wait SECONDS"), std::string::npos) << r.output;
+
+  for (const char* args :
+       {"", "--fps 0 -", "--fps", "--speed 2 -", "a.txt b.txt", "no-such-file"}) {
+    r = runSim(args);
+    EXPECT_EQ(r.code, 2) << args << ": " << r.output;
+  }
+
+  r = runSim("-", "frames 1\n", "/nonexistent-content");
+  EXPECT_EQ(r.code, 1) << r.output;
+}
+
+}  // namespace
