@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   build-essential cmake pkg-config clang clang-format
-  nlohmann-json3-dev libstb-dev
+  nlohmann-json3-dev libstb-dev libpng-dev libimagequant-dev
   # desktop window, renderer and sound
   libglfw3-dev libgles-dev libegl-dev libopenal-dev fonts-dejavu-core
   # art pipeline
