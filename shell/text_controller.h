@@ -1,0 +1,28 @@
+#pragma once
+// A caption that slides in to local y 384, stays 3 s and slides out to local y 700.
+#include <string>
+#include <string_view>
+
+#include "platform/world.h"
+
+namespace fb {
+
+class TextController : public Behaviour {
+ public:
+  static constexpr std::string_view kTypeName = "TextController";
+
+  std::string myString;  // the caption shown when the scene starts
+
+  void start() override;
+  void reflect(Reflect& r) override;
+
+  // Replaces the text at once and starts its own slide in and out; moves of an earlier call
+  // keep running.
+  void DisplayText(const std::string& showText);
+
+ private:
+  void findText();
+  Ref<Text> myText;  // the text display on this object
+};
+
+}  // namespace fb
