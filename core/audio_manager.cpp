@@ -4,7 +4,7 @@ namespace fb {
 
 void Sound::reflect(Reflect& r) {
   r.field("name", name);
-  r.field("clip", clip);
+  r.field("clip", clip, {.asset = FieldAsset::AudioClip});
   r.field("volum", volum);
   r.field("loop", loop);
   r.field("playOnAwake", playOnAwake);

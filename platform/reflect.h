@@ -27,8 +27,13 @@ struct Prefab {
   explicit operator bool() const { return data != nullptr; }
 };
 
+// What a text field names, so the content checker can check it.
+enum class FieldAsset { None, Image, AudioClip, AnimationClip };
+
 struct FieldFlags {
   bool optional = false;  // may be left empty by the scene: the code tests it before use
+  FieldAsset asset = FieldAsset::None;  // a text field naming an atlas image / sound / clip
+  std::string_view methodOf = {};       // a text field naming a method of the object in that field
 };
 
 // Enum member names by value: names[i] is the member with value i.

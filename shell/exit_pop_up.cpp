@@ -10,7 +10,7 @@ void ExitPopUp::reflect(Reflect& r) {
   r.field("blackTexture", blackTexture);
   r.field("arrayOfButtonsToHide", arrayOfButtonsToHide, {.optional = true});
   r.field("audioSource", audioSource);
-  r.field("buttonClickSound", buttonClickSound);
+  r.field("buttonClickSound", buttonClickSound, {.asset = FieldAsset::AudioClip});
   r.method("YesButton", &ExitPopUp::YesButton);
   r.method("NoButton", &ExitPopUp::NoButton);
 }

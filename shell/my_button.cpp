@@ -9,7 +9,7 @@ constexpr float kSwellSeconds = 0.2f;
 
 void MyButton::reflect(Reflect& r) {
   r.field("targetObject", targetObject);
-  r.field("methodName", methodName);
+  r.field("methodName", methodName, {.methodOf = "targetObject"});
   r.field("parameterInt", parameterInt);
   r.method("ScaleAnim", &MyButton::ScaleAnim);
 }
