@@ -15,7 +15,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libbox2d-dev libtweeny-dev
   libclang-rt-14-dev
   # web build and browser tests
-  emscripten nodejs npm chromium
+  emscripten chromium
 )
 
 missing=()
@@ -24,6 +24,11 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+
+# Node.js may come from elsewhere with npm built in: only its commands matter.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  missing+=(nodejs npm)
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
