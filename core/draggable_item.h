@@ -81,7 +81,8 @@ class DraggableFor : public DraggableItem {
 
  protected:
   void findLevelController() override {
-    if (Manager* m = world().findObjectOfType<Manager>()) main = m->template refAs<Manager>();
+    if (Manager* m = world().template findObjectOfType<Manager>())
+      main = m->template refAs<Manager>();
   }
   Ref<Manager> main;
 };

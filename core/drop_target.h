@@ -73,7 +73,8 @@ class DropTargetFor : public DropTarget {
 
  protected:
   void findLevelController() override {
-    if (Manager* m = world().findObjectOfType<Manager>()) mainScript = m->template refAs<Manager>();
+    if (Manager* m = world().template findObjectOfType<Manager>())
+      mainScript = m->template refAs<Manager>();
   }
   DraggableItem* levelItem(GameObject& o) const override { return o.get<Item>(); }
   Ref<Manager> mainScript;
