@@ -2,11 +2,11 @@
 // Script classes by name, so scenes can attach them and the checker can list their fields.
 #include <functional>
 #include <map>
-#include <set>
-#include <vector>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/behaviour.h"
 #include "platform/object.h"

@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fb::resetShellState();
   fb::World world;
   world.log().setKeep(false);
-  world.project().layers = {"Background", "Default", "Parts", "Items", "Drag_Layer", "Hints",
-                            "Foreground"};
+  world.project().layers = {"Background", "Default", "Parts",     "Items",
+                            "Drag_Layer", "Hints",   "Foreground"};
   fb::ContentErrors errors;
   if (fb::buildSceneJson(world, *registry, json, "fuzz.json", errors))
     for (int i = 0; i < 3; ++i) world.frame(1.0f / 60);
