@@ -1,0 +1,182 @@
+#include "apps/desktop/desktop_app.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "apps/common/game.h"
+#include "apps/desktop/page_prefetch.h"
+#include "platform/device/glfw/glfw_window.h"
+#include "platform/device/openal/openal_audio_device.h"
+#include "platform/render/gles.h"
+#include "platform/render/renderer.h"
+#include "platform/services/desktop_app_services.h"
+#include "platform/store/data_dir.h"
+#include "platform/store/file_store.h"
+
+namespace fb {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Screenshots advance the game in fixed steps, so the same command gives the same picture.
+constexpr float kScreenshotStep = 1.0f / 60.0f;
+
+double millisecondsSince(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+void complain(std::string_view text) {
+  std::fprintf(stderr, "fixbench: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+std::optional<render::GlyphAtlas> loadFont() {
+  const std::string path = render::kDefaultFontPath;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    complain("the font " + path + " is missing (install the fonts-dejavu-core package)");
+    return std::nullopt;
+  }
+  std::string error;
+  auto atlas = render::bakeGlyphAtlasFromFile(path, render::kDefaultEmPixels, &error);
+  if (!atlas) complain("cannot use the font: " + error);
+  return atlas;
+}
+
+void useDesktopServices(Game& game, const DesktopOptions& options) {
+  game.setAudio(openAudioDevice(options.mute, complain));
+  game.setApp(std::make_unique<DesktopAppServices>(game.appEventReport()));
+  const std::filesystem::path dataDir =
+      options.dataDir.empty() ? defaultDataDir() : std::filesystem::path(options.dataDir);
+  if (dataDir.empty()) {
+    complain("no data folder (neither XDG_DATA_HOME nor HOME is set): progress is not saved");
+    return;
+  }
+  game.setStore(std::make_unique<FileStore>(storeFileIn(dataDir), complain));
+}
+
+std::string iconPath(const std::string& contentDir) {
+  const std::filesystem::path icon = std::filesystem::path(contentDir) / "icon.png";
+  std::error_code ec;
+  return std::filesystem::exists(icon, ec) ? icon.string() : std::string();
+}
+
+int takeScreenshot(const DesktopOptions& options, Game& game, GlfwWindow& window,
+                   render::Renderer& renderer) {
+  World& world = game.world();
+  // Game time, so a paused game (time scale 0) does not count; but never more than four
+  // times as many steps, so a game that stays paused still gets its picture taken.
+  const double until = world.gameTime() + options.after;
+  const long maxSteps = std::lround(4 * options.after / kScreenshotStep) + 1;
+  for (long i = 0; i < maxSteps && world.gameTime() + 1e-6 < until; ++i) {
+    if (game.app().quitRequested()) break;
+    window.pollInto(world);
+    world.input() = {};  // nobody plays during a screenshot run
+    game.frame(kScreenshotStep);
+  }
+  window.pollInto(world);
+  world.input() = {};
+  renderer.render(world, window.framebufferWidth(), window.framebufferHeight());
+  std::string error;
+  if (!render::writeFramebufferPng(window.framebufferWidth(), window.framebufferHeight(),
+                                   options.screenshot, &error)) {
+    complain(error);
+    return 1;
+  }
+  std::printf("fixbench: wrote %s (%d x %d, scene %d, %d draw calls)\n", options.screenshot.c_str(),
+              window.framebufferWidth(), window.framebufferHeight(), world.activeScene(),
+              renderer.drawCalls());
+  return 0;
+}
+
+}  // namespace
+
+int runDesktop(const DesktopOptions& options, Clock::time_point processStart) {
+  const std::string contentDir = defaultContentDir();
+  std::string error;
+  if (!GlfwWindow::displayAvailable(&error)) {
+    complain("no display available (is DISPLAY set?)");
+    return 2;
+  }
+
+  // The game starts first: what its first frame draws tells which atlas pages to decode while
+  // the window opens.
+  Game game(registerGameScripts);
+  World& world = game.world();
+  world.log().setEcho(true);
+  world.log().setKeep(false);
+  useDesktopServices(game, options);
+  if (!game.loadContent(contentDir, error)) {
+    complain(error);
+    return 1;
+  }
+  if (!game.hasScene(options.scene)) {
+    complain("there is no scene " + std::to_string(options.scene));
+    return 1;
+  }
+  game.start(options.scene);
+  const double bootMs = millisecondsSince(processStart);
+  PagePrefetch prefetch(world, contentDir);
+  auto font = std::async(std::launch::async, loadFont);
+
+  GlfwWindowOptions windowOptions;
+  windowOptions.width = options.width;
+  windowOptions.height = options.height;
+  windowOptions.iconPath = iconPath(contentDir);
+  windowOptions.vsync = options.screenshot.empty() && !options.exitAfterFirstFrame;
+  auto opened = GlfwWindow::open(windowOptions);
+  if (!opened.window) {
+    if (opened.noDisplay) {
+      complain("no display available (is DISPLAY set?)");
+      return 2;
+    }
+    complain("cannot open a window: " + opened.error);
+    return 1;
+  }
+  GlfwWindow& window = *opened.window;
+  const double windowMs = millisecondsSince(processStart);
+
+  auto glyphs = font.get();
+  if (!glyphs) return 1;
+  auto renderer = render::Renderer::create(contentDir, std::move(*glyphs), world.log(), &error);
+  if (!renderer) {
+    complain(error);
+    return 1;
+  }
+  prefetch.uploadTo(*renderer);
+  const double texturesMs = millisecondsSince(processStart);
+
+  if (!options.screenshot.empty()) return takeScreenshot(options, game, window, *renderer);
+
+  double last = window.seconds();
+  while (!window.closeRequested() && !game.app().quitRequested()) {
+    window.pollInto(world);
+    const double now = window.seconds();
+    const float dt = std::min(static_cast<float>(now - last), world.maxFrameDelta);
+    last = now;
+    game.frame(dt);
+    renderer->render(world, window.framebufferWidth(), window.framebufferHeight());
+    window.swapBuffers();
+    if (options.exitAfterFirstFrame) {
+      glFinish();
+      std::printf(
+          "fixbench: first frame after %.1f ms (display and boot %.1f, window %.1f, textures and "
+          "font %.1f,"
+          " frame %.1f; %s context, %d x %d, scene %d, %d draw calls)\n",
+          millisecondsSince(processStart), bootMs, windowMs - bootMs, texturesMs - windowMs,
+          millisecondsSince(processStart) - texturesMs, window.contextApi().c_str(),
+          window.framebufferWidth(), window.framebufferHeight(), world.activeScene(),
+          renderer->drawCalls());
+      return 0;
+    }
+  }
+  return 0;
+}
+
+}  // namespace fb

@@ -1,0 +1,12 @@
+#pragma once
+// The desktop game: window, renderer, sound and store around one Game, and its main loop.
+#include <chrono>
+
+#include "apps/desktop/desktop_options.h"
+
+namespace fb {
+
+// Exit codes: 0 done, 1 the game could not start (content, font, GL), 2 no display.
+int runDesktop(const DesktopOptions& options, std::chrono::steady_clock::time_point processStart);
+
+}  // namespace fb

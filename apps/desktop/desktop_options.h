@@ -1,0 +1,24 @@
+#pragma once
+// The desktop game's command line.
+#include <optional>
+#include <string>
+
+namespace fb {
+
+struct DesktopOptions {
+  int scene = 0;
+  std::string dataDir;  // empty: the user's data folder
+  bool mute = false;
+  std::string screenshot;  // PNG to write, then exit
+  float after = 0;         // game seconds to run before the screenshot
+  int width = 0, height = 0;
+  bool exitAfterFirstFrame = false;
+  bool help = false;
+};
+
+// nullopt with *error set when the command line is not understood.
+std::optional<DesktopOptions> parseDesktopOptions(int argc, const char* const* argv,
+                                                  std::string* error);
+const char* desktopUsage();
+
+}  // namespace fb

@@ -1,0 +1,205 @@
+#include "platform/device/glfw/glfw_window.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/viewport.h"
+#include "platform/world.h"
+
+namespace fb {
+namespace {
+
+// GLFW reports errors through a callback; the last one explains a failed call.
+std::string& lastError() {
+  static std::string text;
+  return text;
+}
+
+void rememberError(int, const char* description) {
+  lastError() = description ? description : "";
+}
+
+// Window sizes are 85:48 like the content; this one is the largest that looks right on common
+// screens, and smaller ones are chosen to leave room for panels.
+constexpr int kPreferredWidth = 1360, kPreferredHeight = 768;
+
+void fittingSize(int& width, int& height) {
+  width = kPreferredWidth;
+  height = kPreferredHeight;
+  GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+  if (!monitor) return;
+  int x = 0, y = 0, w = 0, h = 0;
+  glfwGetMonitorWorkarea(monitor, &x, &y, &w, &h);
+  if (w <= 0 || h <= 0) return;
+  const float fit = std::min({1.0f, 0.9f * static_cast<float>(w) / kPreferredWidth,
+                              0.9f * static_cast<float>(h) / kPreferredHeight});
+  width = static_cast<int>(std::lround(kPreferredWidth * fit));
+  height = static_cast<int>(std::lround(kPreferredHeight * fit));
+}
+
+GLFWwindow* createWindow(const GlfwWindowOptions& options, int width, int height, int api) {
+  glfwDefaultWindowHints();
+  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+  glfwWindowHint(GLFW_CONTEXT_CREATION_API, api);
+  glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+  glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+  glfwWindowHint(GLFW_DEPTH_BITS, 0);
+  glfwWindowHint(GLFW_STENCIL_BITS, 0);
+  return glfwCreateWindow(width, height, options.title.c_str(), nullptr, nullptr);
+}
+
+void setIcon(GLFWwindow* window, const std::string& path) {
+  if (path.empty()) return;
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  if (!pixels) return;
+  const GLFWimage image{w, h, pixels};
+  glfwSetWindowIcon(window, 1, &image);
+  stbi_image_free(pixels);
+}
+
+}  // namespace
+
+void GlfwWindow::WindowDeleter::operator()(GLFWwindow* window) const {
+  glfwDestroyWindow(window);
+}
+
+bool GlfwWindow::displayAvailable(std::string* error) {
+  glfwSetErrorCallback(rememberError);
+  // Initialising twice is harmless: the second call returns at once.
+  if (glfwInit()) return true;
+  if (error) *error = lastError();
+  return false;
+}
+
+GlfwWindow::OpenResult GlfwWindow::open(const GlfwWindowOptions& options) {
+  OpenResult result;
+  if (!displayAvailable(nullptr)) {
+    // On X11 the only way glfwInit fails is that no display can be opened.
+    result.noDisplay = true;
+    result.error = lastError();
+    return result;
+  }
+  int width = options.width, height = options.height;
+  if (width <= 0 || height <= 0) fittingSize(width, height);
+
+  std::string contextApi = "EGL";
+  GLFWwindow* raw = createWindow(options, width, height, GLFW_EGL_CONTEXT_API);
+  const std::string eglError = lastError();
+  if (!raw) {
+    contextApi = "native";
+    raw = createWindow(options, width, height, GLFW_NATIVE_CONTEXT_API);
+  }
+  if (!raw) {
+    result.error = "no OpenGL ES 2 context (EGL: " + eglError + "; native: " + lastError() + ")";
+    glfwTerminate();
+    return result;
+  }
+  std::unique_ptr<GlfwWindow> w(new GlfwWindow(raw));
+  w->contextApi_ = contextApi;
+  glfwSetWindowUserPointer(raw, w.get());
+  glfwMakeContextCurrent(raw);
+  glfwSwapInterval(options.vsync ? 1 : 0);
+  setIcon(raw, options.iconPath);
+
+  glfwSetMouseButtonCallback(raw, [](GLFWwindow* win, int button, int action, int) {
+    if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+    GlfwWindow& me = self(win);
+    if (action == GLFW_PRESS) {
+      me.pointerHeld_ = true;
+      me.pointerLatched_ = true;
+      glfwGetCursorPos(win, &me.latchedX_, &me.latchedY_);
+    } else if (action == GLFW_RELEASE) {
+      me.pointerHeld_ = false;
+    }
+  });
+  glfwSetKeyCallback(raw, [](GLFWwindow* win, int key, int, int action, int) {
+    GlfwWindow& me = self(win);
+    if (key == GLFW_KEY_ESCAPE) {
+      if (action == GLFW_PRESS) me.backLatched_ = true;
+      if (action != GLFW_REPEAT) me.backHeld_ = action == GLFW_PRESS;
+    } else if (key == GLFW_KEY_F11 && action == GLFW_PRESS) {
+      me.fullscreenWanted_ = true;
+    }
+  });
+  w->refreshFramebufferSize();
+  result.window = std::move(w);
+  return result;
+}
+
+GlfwWindow::~GlfwWindow() {
+  window_.reset();
+  glfwTerminate();
+}
+
+GlfwWindow& GlfwWindow::self(GLFWwindow* window) {
+  return *static_cast<GlfwWindow*>(glfwGetWindowUserPointer(window));
+}
+
+bool GlfwWindow::closeRequested() const {
+  return glfwWindowShouldClose(window_.get());
+}
+
+double GlfwWindow::seconds() const {
+  return glfwGetTime();
+}
+
+void GlfwWindow::swapBuffers() {
+  glfwSwapBuffers(window_.get());
+}
+
+void GlfwWindow::refreshFramebufferSize() {
+  glfwGetFramebufferSize(window_.get(), &fbWidth_, &fbHeight_);
+}
+
+void GlfwWindow::toggleFullscreen() {
+  GLFWwindow* win = window_.get();
+  if (glfwGetWindowMonitor(win)) {
+    glfwSetWindowMonitor(win, nullptr, windowedX_, windowedY_, windowedW_, windowedH_, 0);
+    return;
+  }
+  GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+  const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+  if (!mode) return;
+  glfwGetWindowPos(win, &windowedX_, &windowedY_);
+  glfwGetWindowSize(win, &windowedW_, &windowedH_);
+  glfwSetWindowMonitor(win, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+}
+
+void GlfwWindow::pollInto(World& world) {
+  glfwPollEvents();
+  if (fullscreenWanted_) {
+    fullscreenWanted_ = false;
+    toggleFullscreen();
+  }
+  refreshFramebufferSize();
+  Camera& camera = world.camera();
+  camera.viewport = render::letterbox(fbWidth_, fbHeight_, camera.aspect);
+
+  // Cursor positions are in window coordinates; on high-DPI screens the framebuffer is larger.
+  int winW = 0, winH = 0;
+  glfwGetWindowSize(window_.get(), &winW, &winH);
+  const double sx = winW > 0 ? static_cast<double>(fbWidth_) / winW : 1.0;
+  const double sy = winH > 0 ? static_cast<double>(fbHeight_) / winH : 1.0;
+  double cx = 0, cy = 0;
+  glfwGetCursorPos(window_.get(), &cx, &cy);
+  if (pointerLatched_ && !pointerHeld_) {
+    // Pressed and released within one frame: press where it went down.
+    cx = latchedX_;
+    cy = latchedY_;
+  }
+  InputState& input = world.input();
+  input.pointerDown = pointerHeld_ || pointerLatched_;
+  input.pointer = {static_cast<float>(cx * sx), static_cast<float>(cy * sy)};
+  input.backKey = backHeld_ || backLatched_;
+  pointerLatched_ = false;
+  backLatched_ = false;
+}
+
+}  // namespace fb

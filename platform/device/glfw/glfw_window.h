@@ -1,0 +1,68 @@
+#pragma once
+// The desktop window: GLFW with an OpenGL ES 2 context (EGL first, the native API if EGL has
+// none), vsync, F11 fullscreen, and the mouse (or a touch screen's pointer) as the game's single
+// pointer. Each frame it hands the world the framebuffer's letterboxed view and what the
+// player did, in framebuffer pixels.
+#include <memory>
+#include <string>
+
+struct GLFWwindow;
+
+namespace fb {
+
+class World;
+
+struct GlfwWindowOptions {
+  std::string title = "Fixbench";
+  int width = 0, height = 0;  // window size; 0 picks one that fits the screen
+  std::string iconPath;       // a PNG; no icon when empty or unreadable
+  bool vsync = true;
+};
+
+class GlfwWindow {
+ public:
+  struct OpenResult {
+    std::unique_ptr<GlfwWindow> window;
+    bool noDisplay = false;  // there is no display to open a window on
+    std::string error;       // what went wrong, when window is empty
+  };
+  // Connects to the window system; false when there is no display. open() does this too, but
+  // asking first lets a front end fail fast before it does any other work.
+  static bool displayAvailable(std::string* error);
+  static OpenResult open(const GlfwWindowOptions& options);
+  ~GlfwWindow();
+  GlfwWindow(const GlfwWindow&) = delete;
+  GlfwWindow& operator=(const GlfwWindow&) = delete;
+
+  bool closeRequested() const;
+  // Handles pending window events, then sets world.input() (pointer, back key) and
+  // world.camera().viewport for this frame.
+  void pollInto(World& world);
+  void swapBuffers();
+  void toggleFullscreen();
+
+  int framebufferWidth() const { return fbWidth_; }
+  int framebufferHeight() const { return fbHeight_; }
+  double seconds() const;  // monotonic, since the window system started
+  const std::string& contextApi() const { return contextApi_; }  // "EGL" or "native"
+
+ private:
+  struct WindowDeleter {
+    void operator()(GLFWwindow* window) const;
+  };
+  explicit GlfwWindow(GLFWwindow* window) : window_(window) {}
+  static GlfwWindow& self(GLFWwindow* window);
+  void refreshFramebufferSize();
+
+  std::unique_ptr<GLFWwindow, WindowDeleter> window_;
+  std::string contextApi_;
+  int fbWidth_ = 0, fbHeight_ = 0;
+  // Presses seen since the last frame, so a click shorter than a frame still reaches the game.
+  bool pointerHeld_ = false, pointerLatched_ = false;
+  double latchedX_ = 0, latchedY_ = 0;
+  bool backHeld_ = false, backLatched_ = false;
+  bool fullscreenWanted_ = false;
+  int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
+};
+
+}  // namespace fb

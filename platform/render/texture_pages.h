@@ -1,0 +1,68 @@
+#pragma once
+// The atlas pages as GL textures: atlasN.png from the content folder, decoded and uploaded the
+// first time a frame draws from page N. Needs a current GL context.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/render/gles.h"
+
+namespace fb::render {
+
+struct Texture {
+  GLuint id = 0;
+  int width = 0, height = 0;
+};
+
+// A decoded picture, premultiplied RGBA, in the decoder's own buffer (no copy of a large page),
+// without its fully transparent bottom rows.
+class PremultipliedImage {
+ public:
+  // Empty on failure (*error says why).
+  static PremultipliedImage load(const std::string& path, std::string* error);
+
+  explicit operator bool() const { return pixels_ != nullptr; }
+  const unsigned char* pixels() const { return pixels_.get(); }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  struct StbFree {
+    void operator()(unsigned char* pixels) const;
+  };
+  std::unique_ptr<unsigned char, StbFree> pixels_;  // stb's allocation
+  int width_ = 0, height_ = 0;
+};
+
+// The file of atlas page `index` in a content folder: atlas0.png, atlas1.png, ...
+std::string atlasPagePath(const std::string& contentDir, int index);
+
+class TexturePages {
+ public:
+  TexturePages(std::string contentDir, Log& log) : contentDir_(std::move(contentDir)), log_(log) {}
+  ~TexturePages();
+  TexturePages(const TexturePages&) = delete;
+  TexturePages& operator=(const TexturePages&) = delete;
+
+  // The page's texture; id 0 when its file cannot be read (warned once).
+  const Texture& page(int index);
+  // Uploads a page decoded elsewhere (ahead of time, on another thread).
+  void upload(int index, const PremultipliedImage& image);
+  int loadedPages() const;
+  const std::string& contentDir() const { return contentDir_; }
+
+ private:
+  struct Slot {
+    Texture texture;
+    bool tried = false;
+  };
+  std::string contentDir_;
+  Log& log_;
+  std::vector<Slot> pages_;
+};
+
+// Uploads RGBA pixels (premultiplied) as a linear-filtered, edge-clamped texture.
+Texture uploadTexture(const unsigned char* rgba, int width, int height);
+
+}  // namespace fb::render
