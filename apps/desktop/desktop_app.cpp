@@ -5,13 +5,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <future>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "apps/common/game.h"
+#include "apps/desktop/frame_shot.h"
 #include "apps/desktop/page_prefetch.h"
+#include "apps/desktop/play_script.h"
+#include "apps/desktop/play_session.h"
+#include "apps/sim/output_lines.h"
 #include "platform/device/glfw/glfw_window.h"
 #include "platform/device/openal/openal_audio_device.h"
 #include "platform/render/gles.h"
@@ -52,6 +57,8 @@ std::optional<render::GlyphAtlas> loadFont() {
 void useDesktopServices(Game& game, const DesktopOptions& options) {
   game.setAudio(openAudioDevice(options.mute, complain));
   game.setApp(std::make_unique<DesktopAppServices>(game.appEventReport()));
+  // A played script leaves the player's saved progress alone unless told where to keep its own.
+  if (!options.play.empty() && options.dataDir.empty()) return;
   const std::filesystem::path dataDir =
       options.dataDir.empty() ? defaultDataDir() : std::filesystem::path(options.dataDir);
   if (dataDir.empty()) {
@@ -82,10 +89,8 @@ int takeScreenshot(const DesktopOptions& options, Game& game, GlfwWindow& window
   }
   window.pollInto(world);
   world.input() = {};
-  renderer.render(world, window.framebufferWidth(), window.framebufferHeight());
   std::string error;
-  if (!render::writeFramebufferPng(window.framebufferWidth(), window.framebufferHeight(),
-                                   options.screenshot, &error)) {
+  if (!writeFrameShot(world, window, renderer, options.screenshot, &error)) {
     complain(error);
     return 1;
   }
@@ -104,23 +109,45 @@ int runDesktop(const DesktopOptions& options, Clock::time_point processStart) {
     complain("no display available (is DISPLAY set?)");
     return 2;
   }
+  // The script is read before the game starts, so a bad line stops the run before anything
+  // has happened.
+  std::optional<PlayScript> script;
+  if (!options.play.empty()) {
+    script = readPlayScript(options.play, &error);
+    if (!script) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+  }
 
   // The game starts first: what its first frame draws tells which atlas pages to decode while
   // the window opens.
   Game game(registerGameScripts);
   World& world = game.world();
-  world.log().setEcho(true);
   world.log().setKeep(false);
+  // A played script prints what the game did as the simulator does; otherwise the log's
+  // lines go to the terminal as they are.
+  std::optional<sim::EventPrinter> events;
+  if (script)
+    events.emplace(world.log(), std::cout, std::cerr);
+  else
+    world.log().setEcho(true);
   useDesktopServices(game, options);
   if (!game.loadContent(contentDir, error)) {
     complain(error);
     return 1;
   }
-  if (!game.hasScene(options.scene)) {
-    complain("there is no scene " + std::to_string(options.scene));
+  const int scene = script ? script->startScene : options.scene;
+  if (!game.hasScene(scene)) {
+    if (script) {
+      std::fprintf(stderr, "%s:%d: no scene %d in the build index\n", script->name.c_str(),
+                   script->startLine, scene);
+      return 2;
+    }
+    complain("there is no scene " + std::to_string(scene));
     return 1;
   }
-  game.start(options.scene);
+  game.start(scene);
   const double bootMs = millisecondsSince(processStart);
   PagePrefetch prefetch(world, contentDir);
   auto font = std::async(std::launch::async, loadFont);
@@ -129,7 +156,8 @@ int runDesktop(const DesktopOptions& options, Clock::time_point processStart) {
   windowOptions.width = options.width;
   windowOptions.height = options.height;
   windowOptions.iconPath = iconPath(contentDir);
-  windowOptions.vsync = options.screenshot.empty() && !options.exitAfterFirstFrame;
+  // A played script paces its own frames.
+  windowOptions.vsync = options.screenshot.empty() && !options.exitAfterFirstFrame && !script;
   auto opened = GlfwWindow::open(windowOptions);
   if (!opened.window) {
     if (opened.noDisplay) {
@@ -153,6 +181,7 @@ int runDesktop(const DesktopOptions& options, Clock::time_point processStart) {
   const double texturesMs = millisecondsSince(processStart);
 
   if (!options.screenshot.empty()) return takeScreenshot(options, game, window, *renderer);
+  if (script) return playInWindow(*script, {options.stepShotsDir}, game, window, *renderer);
 
   double last = window.seconds();
   while (!window.closeRequested() && !game.app().quitRequested()) {

@@ -6,7 +6,8 @@
 
 namespace fb {
 
-// Exit codes: 0 done, 1 the game could not start (content, font, GL), 2 no display.
+// Exit codes: 0 done, 1 the game could not start (content, font, GL) or a picture could not be
+// written, 2 no display or, with --play, a script error.
 int runDesktop(const DesktopOptions& options, std::chrono::steady_clock::time_point processStart);
 
 }  // namespace fb

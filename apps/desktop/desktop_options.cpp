@@ -46,6 +46,14 @@ const char* desktopUsage() {
          "                          the frame as a PNG and exit\n"
          "  --after SECONDS         game time before the screenshot (default 0)\n"
          "  --size WxH              window size in pixels (default: fits the screen)\n"
+         "  --play SCRIPT           play a fixbench-sim script in the window (its language:\n"
+         "                          fixbench-sim --help) in steps of 1/60 s at real speed, print\n"
+         "                          what the game did as fixbench-sim does, and exit at its end;\n"
+         "                          progress is kept in memory unless --data-dir is given\n"
+         "  --screenshot-each-step DIR\n"
+         "                          with --play: run as fast as it can and save a PNG in DIR\n"
+         "                          when each \"## \" step heading is reached\n"
+         "                          (01-screws.png, ...) and when the script ends\n"
          "  --exit-after-first-frame  print how long start-up took and exit\n"
          "  --help                  show this and exit\n"
          "Escape is the back key; F11 toggles fullscreen.\n";
@@ -54,7 +62,7 @@ const char* desktopUsage() {
 std::optional<DesktopOptions> parseDesktopOptions(int argc, const char* const* argv,
                                                   std::string* error) {
   DesktopOptions o;
-  bool afterGiven = false;
+  bool afterGiven = false, sceneGiven = false;
   auto fail = [&](std::string text) {
     if (error) *error = std::move(text);
     return std::nullopt;
@@ -71,6 +79,7 @@ std::optional<DesktopOptions> parseDesktopOptions(int argc, const char* const* a
     } else if (arg == "--scene") {
       if (!hasValue || !parseInt(argv[++i], o.scene) || o.scene < 0)
         return fail("--scene wants a scene index");
+      sceneGiven = true;
     } else if (arg == "--data-dir") {
       if (!hasValue || !*argv[i + 1]) return fail("--data-dir wants a folder");
       o.dataDir = argv[++i];
@@ -81,6 +90,12 @@ std::optional<DesktopOptions> parseDesktopOptions(int argc, const char* const* a
       if (!hasValue || !parseSeconds(argv[++i], o.after))
         return fail("--after wants seconds from 0 to 3600");
       afterGiven = true;
+    } else if (arg == "--play") {
+      if (!hasValue || !*argv[i + 1]) return fail("--play wants a script file");
+      o.play = argv[++i];
+    } else if (arg == "--screenshot-each-step") {
+      if (!hasValue || !*argv[i + 1]) return fail("--screenshot-each-step wants a folder");
+      o.stepShotsDir = argv[++i];
     } else if (arg == "--size") {
       if (!hasValue || !parseSize(argv[++i], o.width, o.height))
         return fail("--size wants WIDTHxHEIGHT, e.g. 1280x720");
@@ -89,6 +104,15 @@ std::optional<DesktopOptions> parseDesktopOptions(int argc, const char* const* a
     }
   }
   if (afterGiven && o.screenshot.empty()) return fail("--after goes with --screenshot");
+  if (!o.stepShotsDir.empty() && o.play.empty())
+    return fail("--screenshot-each-step goes with --play");
+  if (!o.play.empty()) {
+    if (sceneGiven)
+      return fail("--play starts the scene its script's start line names, not --scene");
+    if (!o.screenshot.empty()) return fail("--play takes screenshots with --screenshot-each-step");
+    if (o.exitAfterFirstFrame)
+      return fail("--play and --exit-after-first-frame do not go together");
+  }
   return o;
 }
 

@@ -12,6 +12,8 @@ struct DesktopOptions {
   std::string screenshot;  // PNG to write, then exit
   float after = 0;         // game seconds to run before the screenshot
   int width = 0, height = 0;
+  std::string play;          // a simulator script to play in the window
+  std::string stepShotsDir;  // with play: a PNG per "## " step heading, and one at the end
   bool exitAfterFirstFrame = false;
   bool help = false;
 };

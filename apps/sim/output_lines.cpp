@@ -73,4 +73,18 @@ std::string storeText(const std::string& key, int value) {
   return "store " + key + "=" + std::to_string(value);
 }
 
+EventPrinter::EventPrinter(Log& log, std::ostream& out, std::ostream& err) : log_(log) {
+  log_.setListener([&out, &err](const LogEntry& entry) {
+    if (std::optional<std::string> text = eventText(entry)) {
+      out << timeStamp(entry.time) << " " << *text << "\n";
+    } else {
+      err << timeStamp(entry.time) << " " << sideText(entry) << "\n";
+    }
+  });
+}
+
+EventPrinter::~EventPrinter() {
+  log_.setListener({});
+}
+
 }  // namespace fb::sim

@@ -2,6 +2,7 @@
 // The simulator's output: one line per event, led by the game time with two decimals
 // ("12.35 sound Click").
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/log.h"
@@ -27,5 +28,18 @@ std::string dumpText(const GameObject& object);
 
 // "store <key>=<value>"
 std::string storeText(const std::string& key, int value);
+
+// Prints every entry of the log as it is written, for as long as it lives: events to `out`
+// ("12.35 sound Click"), the other entries to `err`.
+class EventPrinter {
+ public:
+  EventPrinter(Log& log, std::ostream& out, std::ostream& err);
+  ~EventPrinter();
+  EventPrinter(const EventPrinter&) = delete;
+  EventPrinter& operator=(const EventPrinter&) = delete;
+
+ private:
+  Log& log_;
+};
 
 }  // namespace fb::sim

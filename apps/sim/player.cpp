@@ -65,6 +65,8 @@ std::optional<ParseError> Player::run(const std::vector<Command>& commands) {
     return ParseError{line_, e.what()};
   } catch (const GameQuit&) {
     quit_ = true;
+  } catch (const Stopped&) {
+    stopped_ = true;
   }
   return std::nullopt;
 }
@@ -77,6 +79,7 @@ void Player::step() {
   input.backKey = backKey_;
   game_.frame(step_);
   if (game_.app().quitRequested()) throw GameQuit{};
+  if (afterFrame && !afterFrame()) throw Stopped{};
 }
 
 long long Player::framesFor(double seconds) const {

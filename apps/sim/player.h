@@ -33,6 +33,8 @@ class Player {
   // game quits. A command that fails ends the run with its line and message.
   std::optional<ParseError> run(const std::vector<Command>& commands);
   bool gameQuit() const { return quit_; }
+  // The run was ended by afterFrame.
+  bool stopped() const { return stopped_; }
 
   // One frame with the pointer as it is now.
   void step();
@@ -40,9 +42,13 @@ class Player {
   void printStore();
 
   PlayerTimings timings;
+  // Called after every frame the player advances, so a front end with a window can draw it;
+  // returning false ends the run there (the rest of the commands are skipped).
+  std::function<bool()> afterFrame;
 
  private:
   struct GameQuit {};
+  struct Stopped {};
 
   void execute(const Command& c);
   void warn(const std::string& text);
@@ -87,6 +93,7 @@ class Player {
   bool held_ = false;
   bool backKey_ = false;
   bool quit_ = false;
+  bool stopped_ = false;
   Vec2 pointer_{850, 480};
 };
 

@@ -22,18 +22,8 @@ int runSim(const SimOptions& options, std::string_view script, std::ostream& out
   Game game(registerScripts);
   World& world = game.world();
   world.log().setKeep(false);
-  world.log().setListener([&](const LogEntry& entry) {
-    if (std::optional<std::string> text = eventText(entry)) {
-      out << timeStamp(entry.time) << " " << *text << "\n";
-    } else {
-      err << timeStamp(entry.time) << " " << sideText(entry) << "\n";
-    }
-  });
   // Nothing printed once the run is over (the game's teardown is not part of it).
-  struct ListenerOff {
-    Log& log;
-    ~ListenerOff() { log.setListener({}); }
-  } listenerOff{world.log()};
+  const EventPrinter printer(world.log(), out, err);
   game.setApp(std::make_unique<HeadlessAppServices>(game.appEventReport()));
   if (!options.storeFile.empty()) {
     game.setStore(std::make_unique<FileStore>(options.storeFile, [&](std::string_view warning) {

@@ -28,6 +28,17 @@ TEST(DesktopOptions, ReadsEveryOption) {
   EXPECT_FALSE(o->help);
 }
 
+TEST(DesktopOptions, ReadsPlayOptions) {
+  const auto o = parse({"--play", "repair.txt", "--screenshot-each-step", "shots", "--mute",
+                        "--size", "960x540", "--data-dir", "saves"});
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->play, "repair.txt");
+  EXPECT_EQ(o->stepShotsDir, "shots");
+  EXPECT_TRUE(o->mute);
+  EXPECT_EQ(o->width, 960);
+  EXPECT_EQ(o->dataDir, "saves");
+}
+
 TEST(DesktopOptions, RefusesWhatItCannotUse) {
   struct Case {
     std::vector<const char*> args;
@@ -44,6 +55,12 @@ TEST(DesktopOptions, RefusesWhatItCannotUse) {
       {{"--size", "10x10"}, "--size"},
       {{"--screenshot"}, "--screenshot"},
       {{"--fullscreen"}, "--fullscreen"},
+      {{"--play"}, "--play"},
+      {{"--screenshot-each-step", "shots"}, "--play"},  // pictures of no script
+      {{"--play", "a.txt", "--screenshot-each-step"}, "--screenshot-each-step"},
+      {{"--play", "a.txt", "--scene", "3"}, "start"},  // the script names its scene
+      {{"--play", "a.txt", "--screenshot", "a.png"}, "--screenshot-each-step"},
+      {{"--play", "a.txt", "--exit-after-first-frame"}, "--exit-after-first-frame"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -2,45 +2,24 @@
 // renders a frame of the expected size that is not blank. Exits 77 (skipped) without xvfb-run.
 //
 //   render_screenshot_smoke FIXBENCH CONTENT_DIR OUT_DIR
-#include <stb/stb_image.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "tests/render/smoke_support.h"
+
 namespace {
 
-constexpr int kSkipped = 77;
+using fb::test::checkPicture;
+using fb::test::kSkipped;
+using fb::test::onPath;
+using fb::test::shellQuoted;
 constexpr int kWidth = 1280, kHeight = 720;
-// A blank or single-colour frame has a handful of colours; any real scene has hundreds.
-constexpr size_t kMinColours = 16;
-
-bool onPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  if (!path) return false;
-  std::string dirs = path;
-  for (size_t start = 0; start <= dirs.size();) {
-    const size_t end = std::min(dirs.find(':', start), dirs.size());
-    const std::filesystem::path candidate =
-        std::filesystem::path(dirs.substr(start, end - start)) / program;
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(candidate, ec)) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
-std::string quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 // Scene indices of content/project.json whose scene file is there.
 std::vector<int> builtScenes(const std::filesystem::path& contentDir, std::string& error) {
@@ -64,24 +43,6 @@ std::vector<int> builtScenes(const std::filesystem::path& contentDir, std::strin
       out.push_back(static_cast<int>(i));
   }
   return out;
-}
-
-// Empty when the picture is fine, else what is wrong with it.
-std::string checkPicture(const std::filesystem::path& png) {
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* pixels = stbi_load(png.string().c_str(), &w, &h, &channels, 3);
-  if (!pixels) return "no readable PNG";
-  std::set<uint32_t> colours;
-  for (size_t i = 0; i < static_cast<size_t>(w) * h && colours.size() < kMinColours; ++i)
-    colours.insert(static_cast<uint32_t>(pixels[3 * i]) << 16 | pixels[3 * i + 1] << 8 |
-                   pixels[3 * i + 2]);
-  stbi_image_free(pixels);
-  if (w != kWidth || h != kHeight)
-    return "size " + std::to_string(w) + " x " + std::to_string(h) + ", expected " +
-           std::to_string(kWidth) + " x " + std::to_string(kHeight);
-  if (colours.size() < kMinColours)
-    return "looks blank: only " + std::to_string(colours.size()) + " colours";
-  return {};
 }
 
 }  // namespace
@@ -109,11 +70,12 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (int scene : scenes) {
     const auto png = outDir / ("scene" + std::to_string(scene) + ".png");
-    const std::string command =
-        "FIXBENCH_CONTENT=" + quoted(contentDir.string()) +
-        " xvfb-run -a -s '-screen 0 1280x720x24' " + quoted(fixbench) + " --scene " +
-        std::to_string(scene) + " --mute --size 1280x720 --data-dir " +
-        quoted((outDir / "data").string()) + " --screenshot " + quoted(png.string()) + " --after 3";
+    const std::string command = "FIXBENCH_CONTENT=" + shellQuoted(contentDir.string()) +
+                                " xvfb-run -a -s '-screen 0 1280x720x24' " + shellQuoted(fixbench) +
+                                " --scene " + std::to_string(scene) +
+                                " --mute --size 1280x720 --data-dir " +
+                                shellQuoted((outDir / "data").string()) + " --screenshot " +
+                                shellQuoted(png.string()) + " --after 3";
     std::printf("scene %d: %s\n", scene, command.c_str());
     std::fflush(stdout);
     const int status = std::system(command.c_str());
@@ -121,7 +83,7 @@ int main(int argc, char** argv) {
     if (status != 0)
       problem = "fixbench failed (status " + std::to_string(status) + ")";
     else
-      problem = checkPicture(png);
+      problem = checkPicture(png, kWidth, kHeight);
     if (!problem.empty()) {
       std::printf("scene %d: FAILED: %s\n", scene, problem.c_str());
       ++failures;
