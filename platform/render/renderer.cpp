@@ -2,6 +2,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -137,8 +138,25 @@ const Texture& Renderer::texture(int id) {
   return id == kGlyphTexture ? glyphTexture_ : pages_.page(id);
 }
 
+long long Renderer::textureBytes() const {
+  return pages_.textureBytes() + 2LL * glyphTexture_.width * glyphTexture_.height;
+}
+
+void Renderer::releasePagesOfOtherScenes(const World& world) {
+  if (world.activeScene() == renderedScene_) return;
+  renderedScene_ = world.activeScene();
+  // Each folder of art has pages of its own, so the pages of the last scene are mostly of no
+  // use to this one. What this scene draws later is read again when it is first drawn.
+  std::vector<int> used;
+  for (const Batch& b : geometry_.batches())
+    if (b.texture >= 0 && std::find(used.begin(), used.end(), b.texture) == used.end())
+      used.push_back(b.texture);
+  pages_.releaseAllBut(used);
+}
+
 void Renderer::render(World& world, int framebufferWidth, int framebufferHeight) {
   batcher_.build(world, geometry_);
+  releasePagesOfOtherScenes(world);
   drawCalls_ = 0;
 
   glViewport(0, 0, framebufferWidth, framebufferHeight);

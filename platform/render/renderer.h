@@ -32,12 +32,16 @@ class Renderer {
   const FrameGeometry& lastFrame() const { return geometry_; }
   const BatchStats& lastStats() const { return batcher_.stats(); }
   int loadedPages() const { return pages_.loadedPages(); }
+  // GL memory of the textures now uploaded: atlas pages and the glyph atlas.
+  long long textureBytes() const;
   TexturePages& pages() { return pages_; }
 
  private:
   Renderer(const std::string& contentDir, GlyphAtlas glyphs, Log& log);
   bool init(std::string* error);
   const Texture& texture(int id);
+  // On the first frame of a scene: frees the pages that frame does not draw from.
+  void releasePagesOfOtherScenes(const World& world);
 
   GlyphAtlas glyphs_;
   TexturePages pages_;
@@ -47,6 +51,7 @@ class Renderer {
   GLuint program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
   GLint screenScale_ = -1, texelScale_ = -1, sampler_ = -1;
   int drawCalls_ = 0;
+  int renderedScene_ = -1;
 };
 
 // Reads the framebuffer just drawn and writes it as a PNG, top row first.

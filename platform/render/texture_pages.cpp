@@ -3,8 +3,32 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace fb::render {
+
+namespace {
+
+// Premultiplied, so that filtering never bleeds the colour of transparent texels into edges.
+// Each pixel is one little-endian word (red lowest): red and blue are multiplied side by side,
+// and (t + (t >> 8)) >> 8 with t = c * a + 128 is c * a / 255 rounded, with no division and no
+// branch, so the compiler runs the loop over several pixels at once.
+void premultiplyAlpha(unsigned char* rgba, size_t pixelCount) {
+  for (size_t i = 0; i < pixelCount; ++i, rgba += 4) {
+    std::uint32_t p;
+    std::memcpy(&p, rgba, 4);
+    const std::uint32_t a = p >> 24;
+    std::uint32_t rb = (p & 0x00ff00ffu) * a + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    std::uint32_t g = ((p >> 8) & 0xffu) * a + 0x80u;
+    g = (g + (g >> 8)) & 0xff00u;
+    p = rb | g | (a << 24);
+    std::memcpy(rgba, &p, 4);
+  }
+}
+
+}  // namespace
 
 void PremultipliedImage::StbFree::operator()(unsigned char* pixels) const {
   stbi_image_free(pixels);
@@ -18,16 +42,8 @@ PremultipliedImage PremultipliedImage::load(const std::string& path, std::string
     if (error) *error = stbi_failure_reason();
     return image;
   }
-  // Premultiplied, so that filtering never bleeds the colour of transparent texels into edges.
-  const size_t count = static_cast<size_t>(image.width_) * static_cast<size_t>(image.height_);
-  unsigned char* p = image.pixels_.get();
-  for (size_t i = 0; i < count; ++i, p += 4) {
-    const unsigned a = p[3];
-    if (a == 255) continue;
-    p[0] = static_cast<unsigned char>((p[0] * a + 127) / 255);
-    p[1] = static_cast<unsigned char>((p[1] * a + 127) / 255);
-    p[2] = static_cast<unsigned char>((p[2] * a + 127) / 255);
-  }
+  premultiplyAlpha(image.pixels_.get(),
+                   static_cast<size_t>(image.width_) * static_cast<size_t>(image.height_));
   // A page's last rows are often empty: leaving them out of the texture saves its memory and
   // upload time. Texel coordinates count from the top, and one empty row is kept, so sampling
   // below it (clamped to the edge) still reads transparent texels, as before.
@@ -92,6 +108,23 @@ const Texture& TexturePages::page(int index) {
     }
   }
   return slot.texture;
+}
+
+void TexturePages::releaseAllBut(const std::vector<int>& keep) {
+  for (size_t i = 0; i < pages_.size(); ++i) {
+    Slot& slot = pages_[i];
+    if (!slot.texture.id || std::find(keep.begin(), keep.end(), static_cast<int>(i)) != keep.end())
+      continue;
+    glDeleteTextures(1, &slot.texture.id);
+    slot = {};
+  }
+}
+
+long long TexturePages::textureBytes() const {
+  long long bytes = 0;
+  for (const Slot& s : pages_)
+    if (s.texture.id) bytes += 4LL * s.texture.width * s.texture.height;
+  return bytes;
 }
 
 int TexturePages::loadedPages() const {

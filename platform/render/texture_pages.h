@@ -1,6 +1,7 @@
 #pragma once
 // The atlas pages as GL textures: atlasN.png from the content folder, decoded and uploaded the
-// first time a frame draws from page N. Needs a current GL context.
+// first time a frame draws from page N, and let go of when a scene no longer draws from it.
+// Needs a current GL context.
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,7 +50,12 @@ class TexturePages {
   const Texture& page(int index);
   // Uploads a page decoded elsewhere (ahead of time, on another thread).
   void upload(int index, const PremultipliedImage& image);
+  // Frees every page texture but those of `keep` (page indices); a freed page is read again
+  // when it is next drawn from.
+  void releaseAllBut(const std::vector<int>& keep);
   int loadedPages() const;
+  // GL memory the uploaded pages take (4 bytes a texel).
+  long long textureBytes() const;
   const std::string& contentDir() const { return contentDir_; }
 
  private:
@@ -62,7 +68,8 @@ class TexturePages {
   std::vector<Slot> pages_;
 };
 
-// Uploads RGBA pixels (premultiplied) as a linear-filtered, edge-clamped texture.
+// Uploads RGBA pixels (premultiplied) as a linear-filtered, edge-clamped texture without
+// mipmaps, which GLES 2 and WebGL 1 allow at any size, not only powers of two.
 Texture uploadTexture(const unsigned char* rgba, int width, int height);
 
 }  // namespace fb::render

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "tools/atlas/palette_png.h"
 
@@ -116,6 +118,37 @@ TEST(AtlasBuilder, RejectsBadIdsNamingThem) {
     } catch (const std::invalid_argument& e) {
       EXPECT_NE(std::string(e.what()).find(c.mentioned), std::string::npos) << e.what();
     }
+  }
+}
+
+TEST(AtlasBuilder, EachFolderGetsPagesOfItsOwnAndSharedFoldersShareTheirs) {
+  BuildOptions options;
+  options.sharedFolders = {{"common", "fx"}};
+  const Atlas atlas = buildAtlas({{"menu/play_button", pattern(42, 17, 10)},
+                                  {"dslr/lens", pattern(20, 20, 30)},
+                                  {"fx/ring", pattern(16, 16, 90)},
+                                  {"menu/title", pattern(30, 12, 50)},
+                                  {"common/white", solid(8, 8, 255, 255, 255, 255)}},
+                                 options);
+  EXPECT_EQ(atlas.pageGroups, (std::vector<std::string>{"common+fx", "dslr", "menu"}));
+  const auto pageOf = [&](const char* id) { return atlas.index["images"][id]["page"].get<int>(); };
+  EXPECT_EQ(pageOf("common/white"), 0);
+  EXPECT_EQ(pageOf("fx/ring"), 0);
+  EXPECT_EQ(pageOf("dslr/lens"), 1);
+  EXPECT_EQ(pageOf("menu/play_button"), 2);
+  EXPECT_EQ(pageOf("menu/title"), 2);
+  EXPECT_EQ(groupOf("fx/sparks/big", options), "common+fx");
+  EXPECT_EQ(groupOf("loading/bar", options), "loading");
+}
+
+TEST(AtlasBuilder, RejectsAFolderSharedTwice) {
+  BuildOptions options;
+  options.sharedFolders = {{"common", "fx"}, {"fx", "menu"}};
+  try {
+    buildAtlas({{"fx/ring", pattern(16, 16, 90)}}, options);
+    FAIL() << "no error";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("\"fx\""), std::string::npos) << e.what();
   }
 }
 

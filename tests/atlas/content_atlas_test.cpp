@@ -10,6 +10,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -70,6 +71,24 @@ TEST_F(ContentAtlas, ImagesSitOnTheirPagesWithoutOverlapping) {
                          a.y + a.h + 1 < b.y - 1 || b.y + b.h + 1 < a.y - 1;
       EXPECT_TRUE(apart) << a.id << " and " << b.id << " touch";
     }
+  }
+}
+
+// A scene uploads the pages of the folders it draws from: a page holds the images of one folder,
+// or of the folders shared by several scenes, and nothing else.
+TEST_F(ContentAtlas, NoPageMixesFolders) {
+  std::set<std::string> shared;
+  std::istringstream list(FB_ATLAS_SHARED_FOLDERS);
+  for (std::string folder; std::getline(list, folder, ',');) shared.insert(folder);
+  std::vector<std::set<std::string>> groupsOnPage(pages.size());
+  for (const auto& [id, e] : index.at("images").items()) {
+    const std::string folder = id.substr(0, id.find('/'));
+    groupsOnPage.at(e.at("page").get<size_t>()).insert(shared.count(folder) ? "shared" : folder);
+  }
+  for (size_t p = 0; p < pages.size(); ++p) {
+    std::string groups;
+    for (const std::string& g : groupsOnPage[p]) groups += " " + g;
+    EXPECT_EQ(groupsOnPage[p].size(), 1u) << "page " << p << " holds" << groups;
   }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <stdexcept>
 
 #include "tools/atlas/palette_png.h"
@@ -18,7 +20,27 @@ void checkId(const std::string& id) {
   if (!ok) throw std::invalid_argument("malformed image id \"" + id + "\"");
 }
 
+void checkSharedFolders(const BuildOptions& options) {
+  std::set<std::string> seen;
+  for (const auto& folders : options.sharedFolders)
+    for (const std::string& folder : folders)
+      if (folder.empty() || folder.find('/') != std::string::npos || !seen.insert(folder).second)
+        throw std::invalid_argument("shared folder \"" + folder +
+                                    "\" is empty, nested or in two groups");
+}
+
 }  // namespace
+
+std::string groupOf(const std::string& id, const BuildOptions& options) {
+  const std::string folder = id.substr(0, id.find('/'));
+  for (const auto& folders : options.sharedFolders) {
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) continue;
+    std::string name;
+    for (const std::string& f : folders) name += (name.empty() ? "" : "+") + f;
+    return name;
+  }
+  return folder;
+}
 
 std::string pageFileName(int n) {
   return "atlas" + std::to_string(n) + ".png";
@@ -27,6 +49,7 @@ std::string pageFileName(int n) {
 Atlas buildAtlas(std::vector<NamedImage> images, const BuildOptions& options) {
   if (options.extrude < 0 || options.extrude > options.pack.padding)
     throw std::invalid_argument("extrusion must lie within the padding");
+  checkSharedFolders(options);
   std::sort(images.begin(), images.end(),
             [](const NamedImage& a, const NamedImage& b) { return a.id < b.id; });
   std::vector<Size> sizes;
@@ -43,13 +66,25 @@ Atlas buildAtlas(std::vector<NamedImage> images, const BuildOptions& options) {
     sizes.push_back(size);
   }
 
-  const PackResult packed = pack(sizes, options.pack);
+  // Groups are numbered in name order, which is the order of their pages.
+  std::map<std::string, int> groupNumbers;
+  for (const NamedImage& image : images) groupNumbers.emplace(groupOf(image.id, options), 0);
+  std::vector<std::string> groupNames;
+  for (auto& [name, number] : groupNumbers) {
+    number = static_cast<int>(groupNames.size());
+    groupNames.push_back(name);
+  }
+  std::vector<int> groups;
+  for (const NamedImage& image : images)
+    groups.push_back(groupNumbers.at(groupOf(image.id, options)));
+  const PackResult packed = packGroups(sizes, groups, options.pack);
 
   Atlas atlas;
   atlas.index["pages"] = nlohmann::json::array();
   atlas.index["images"] = nlohmann::json::object();
   for (size_t p = 0; p < packed.pages.size(); ++p) {
     atlas.pages.emplace_back(packed.pages[p].w, packed.pages[p].h);
+    atlas.pageGroups.push_back(groupNames[static_cast<size_t>(packed.pageGroups[p])]);
     atlas.index["pages"].push_back(pageFileName(static_cast<int>(p)));
   }
   for (size_t i = 0; i < images.size(); ++i) {

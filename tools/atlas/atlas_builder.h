@@ -17,15 +17,25 @@ struct NamedImage {
 struct BuildOptions {
   PackOptions pack;
   int extrude = 1;  // border pixels repeated outwards, inside the padding
+  // Images are grouped by the top folder of their id ("menu/play_button" is in "menu") and a
+  // page holds one group only, so a scene needs the pages of the folders it draws from and no
+  // others. The folders of one entry here make one group together (UI that several scenes
+  // share); its name is theirs joined by "+".
+  std::vector<std::vector<std::string>> sharedFolders;
 };
 
 struct Atlas {
   std::vector<RgbaImage> pages;
-  nlohmann::json index;  // {"pages": [...], "images": {id: {page, x, y, w, h}}}
+  std::vector<std::string> pageGroups;  // the group each page holds ("menu", "common+fx")
+  nlohmann::json index;                 // {"pages": [...], "images": {id: {page, x, y, w, h}}}
 };
 
-// Images are placed in id order, so the same inputs always give the same pages. Throws
-// std::invalid_argument naming the image for a duplicate or malformed id, or one too big.
+// The group an image id belongs to: its top folder, or the shared group that folder is in.
+std::string groupOf(const std::string& id, const BuildOptions& options);
+
+// Images are placed in id order and groups in name order, so the same inputs always give the
+// same pages. Throws std::invalid_argument naming the image for a duplicate or malformed id, or
+// one too big, and naming a folder given to two shared groups.
 Atlas buildAtlas(std::vector<NamedImage> images, const BuildOptions& options);
 
 // The page file name for page `n`: "atlas0.png", "atlas1.png", ...

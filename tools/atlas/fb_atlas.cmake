@@ -1,16 +1,19 @@
-# fb_add_atlas_content(<target> SOURCE_DIR <dir> PNG_DIR <dir> OUTPUT_DIR <dir>)
+# fb_add_atlas_content(<target> SOURCE_DIR <dir> PNG_DIR <dir> OUTPUT_DIR <dir>
+#                      [SHARED_FOLDERS <folder>...] [POWER_OF_TWO])
 #
 # Every SVG under SOURCE_DIR (any depth) becomes one atlas image whose id is its path there
 # without ".svg" ("menu/play_button"). Each SVG is rasterised by rsvg-convert at its own px
-# size into PNG_DIR/<id>.png; fb-atlas then packs them all into OUTPUT_DIR/atlas.json and
-# OUTPUT_DIR/atlasN.png. <target> is built by default. A cross build uses FB_ATLAS_TOOL, the
-# path of an fb-atlas built for the host.
+# size into PNG_DIR/<id>.png; fb-atlas then packs them into OUTPUT_DIR/atlas.json and
+# OUTPUT_DIR/atlasN.png, each top folder on pages of its own and the SHARED_FOLDERS together
+# on theirs. Pages are as small as fits, or powers of two with POWER_OF_TWO. <target> is built
+# by default. A cross build uses FB_ATLAS_TOOL, the path of an fb-atlas built for the host (one
+# that knows --any-size and --share).
 set(FB_ATLAS_RASTERISE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/rasterise.cmake)
 # Messages name SVGs relative to the top of the source tree.
 get_filename_component(FB_ATLAS_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/../.. ABSOLUTE)
 
 function(fb_add_atlas_content target)
-  cmake_parse_arguments(ARG "" "SOURCE_DIR;PNG_DIR;OUTPUT_DIR" "" ${ARGN})
+  cmake_parse_arguments(ARG "POWER_OF_TWO" "SOURCE_DIR;PNG_DIR;OUTPUT_DIR" "SHARED_FOLDERS" ${ARGN})
   find_program(FB_RSVG_CONVERT rsvg-convert REQUIRED)
   if(TARGET fb-atlas)
     set(tool $<TARGET_FILE:fb-atlas>)
@@ -47,9 +50,17 @@ function(fb_add_atlas_content target)
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}-images.txt)
   file(CONFIGURE OUTPUT ${list_file} CONTENT "${list_text}" @ONLY)
   list(LENGTH svgs count)
+  set(layout)
+  if(NOT ARG_POWER_OF_TWO)
+    list(APPEND layout --any-size)
+  endif()
+  if(ARG_SHARED_FOLDERS)
+    list(JOIN ARG_SHARED_FOLDERS "," shared)
+    list(APPEND layout --share ${shared})
+  endif()
   add_custom_command(
     OUTPUT ${ARG_OUTPUT_DIR}/atlas.json
-    COMMAND ${tool} --out-dir ${ARG_OUTPUT_DIR} --list ${list_file} --palette
+    COMMAND ${tool} --out-dir ${ARG_OUTPUT_DIR} --list ${list_file} --palette ${layout}
     DEPENDS ${tool_dep} ${pngs} ${list_file}
     COMMENT "Packing ${count} sprites into ${ARG_OUTPUT_DIR}"
     VERBATIM)
@@ -57,5 +68,6 @@ function(fb_add_atlas_content target)
   # Where things are, for checks that read the built atlas.
   set_target_properties(${target} PROPERTIES FB_ATLAS_SOURCE_DIR ${ARG_SOURCE_DIR}
                                              FB_ATLAS_PNG_DIR ${ARG_PNG_DIR}
-                                             FB_ATLAS_OUTPUT_DIR ${ARG_OUTPUT_DIR})
+                                             FB_ATLAS_OUTPUT_DIR ${ARG_OUTPUT_DIR}
+                                             FB_ATLAS_SHARED_FOLDERS "${ARG_SHARED_FOLDERS}")
 endfunction()

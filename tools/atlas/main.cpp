@@ -1,10 +1,12 @@
 // fb-atlas: packs rasterised sprites into atlas pages plus an index.
 //
 //   fb-atlas --out-dir DIR [--list FILE] [--max-size N] [--padding N] [--extrude N] [--palette]
-//            [ID=PNG ...]
+//            [--any-size] [--share FOLDER,FOLDER...]... [ID=PNG ...]
 //
-// Writes DIR/atlas0.png, DIR/atlas1.png, ... and DIR/atlas.json. With --palette a page is
-// written as an 8-bit palette PNG when 256 colours reproduce it well, else as RGBA.
+// Writes DIR/atlas0.png, DIR/atlas1.png, ... and DIR/atlas.json. A page holds the images of one
+// top folder of their ids; --share puts the named folders on pages of their own together. With
+// --palette a page is written as an 8-bit palette PNG when 256 colours reproduce it well, else
+// as RGBA. With --any-size pages are as small as fits, not powers of two.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -47,6 +49,13 @@ std::string readFile(const std::string& path) {
   return text.str();
 }
 
+std::vector<std::string> splitFolders(const std::string& list) {
+  std::vector<std::string> folders;
+  std::istringstream parts(list);
+  for (std::string folder; std::getline(parts, folder, ',');) folders.push_back(folder);
+  return folders;
+}
+
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine cl;
   for (int i = 1; i < argc; ++i) {
@@ -69,6 +78,10 @@ CommandLine parseCommandLine(int argc, char** argv) {
       cl.options.extrude = parseCount(arg, value());
     } else if (arg == "--palette") {
       cl.format.palette = true;
+    } else if (arg == "--any-size") {
+      cl.options.pack.powerOfTwo = false;
+    } else if (arg == "--share") {
+      cl.options.sharedFolders.push_back(splitFolders(value()));
     } else if (arg.rfind("--", 0) == 0) {
       throw std::runtime_error("unknown option " + arg);
     } else {
@@ -99,8 +112,9 @@ int main(int argc, char** argv) {
     std::printf("fb-atlas: %zu images on %zu page(s) in %s\n", cl.inputs.size(), atlas.pages.size(),
                 cl.outDir.c_str());
     for (size_t p = 0; p < written.size(); ++p)
-      std::printf("fb-atlas:   %s %dx%d %s %lld bytes\n", written[p].file.c_str(), atlas.pages[p].w,
-                  atlas.pages[p].h, written[p].palette ? "palette" : "rgba", written[p].bytes);
+      std::printf("fb-atlas:   %s %s %dx%d %s %lld bytes\n", written[p].file.c_str(),
+                  atlas.pageGroups[p].c_str(), atlas.pages[p].w, atlas.pages[p].h,
+                  written[p].palette ? "palette" : "rgba", written[p].bytes);
     return EXIT_SUCCESS;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "fb-atlas: error: %s\n", e.what());

@@ -1,4 +1,5 @@
 #include "platform/device/glfw/glfw_window.h"
+#include <cstdlib>
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/render/viewport.h"
 #include "platform/world.h"
@@ -72,6 +74,9 @@ void GlfwWindow::WindowDeleter::operator()(GLFWwindow* window) const {
 
 bool GlfwWindow::displayAvailable(std::string* error) {
   glfwSetErrorCallback(rememberError);
+  // The game takes no text input: skip parsing X's compose table, a good part of glfwInit's
+  // start-up time (a value the player set is kept).
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
   // Initialising twice is harmless: the second call returns at once.
   if (glfwInit()) return true;
   if (error) *error = lastError();
