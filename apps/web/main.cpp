@@ -1,0 +1,54 @@
+// The game in a web page: the page's boot script loads the data package, then main() starts
+// the game and hands the frame loop to the browser's animation frames.
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "apps/web/web_app.h"
+#include "apps/web/web_events.h"
+#include "apps/web/web_page.h"
+#include "apps/web/web_probe.h"
+
+namespace {
+
+// The page passes its address's query as arguments: ?scene=3&mute=1 -> --scene 3 --mute.
+fb::web::WebOptions parseArguments(int argc, char** argv) {
+  fb::web::WebOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--mute") {
+      options.mute = true;
+    } else if (arg == "--scene" && i + 1 < argc) {
+      char* end = nullptr;
+      const long scene = std::strtol(argv[++i], &end, 10);
+      if (end && *end == '\0' && scene >= 0 && scene < 1000)
+        options.scene = static_cast<int>(scene);
+    }
+  }
+  return options;
+}
+
+// The app lives as long as the page; the runtime is never torn down.
+std::unique_ptr<fb::web::WebApp> theApp;
+
+void tick(void* app) {
+  static_cast<fb::web::WebApp*>(app)->tick();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  theApp = fb::web::WebApp::start(parseArguments(argc, argv), &error);
+  if (!theApp) {
+    fb::web::pageFailed(error);
+    return 1;
+  }
+  fb::web::setProbeTarget(theApp.get());
+  fb::web::listenToPage(*theApp);
+  emscripten_set_main_loop_arg(tick, theApp.get(), 0, EM_FALSE);
+  return 0;
+}

@@ -1,0 +1,156 @@
+#include "apps/web/web_app.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+
+#include "apps/web/web_page.h"
+#include "platform/audio/audio.h"
+#include "platform/device/openal/openal_audio_device.h"
+#include "platform/device/web/local_storage_store.h"
+#include "platform/device/web/web_app_services.h"
+#include "platform/render/viewport.h"
+
+namespace fb::web {
+namespace {
+
+// A lost WebGL context that the browser does not give back within this time is given up: the
+// page starts again, which loses nothing but the scene in progress.
+constexpr double kRestoreWaitMs = 4000;
+
+constexpr const char* kGlyphPng = "/content/glyphs.png";
+constexpr const char* kGlyphJson = "/content/glyphs.json";
+
+}  // namespace
+
+WebApp::WebApp() : game_(registerGameScripts) {}
+
+WebApp::~WebApp() = default;
+
+std::unique_ptr<WebApp> WebApp::start(const WebOptions& options, std::string* error) {
+  std::unique_ptr<WebApp> app(new WebApp());
+  Game& game = app->game_;
+  Log& log = game.world().log();
+  log.setKeep(false);
+  log.setListener(pageLog);
+  // Made once the log reaches the console, so a damaged or unreadable store is reported.
+  app->store_ = std::make_unique<LocalStorageStore>(
+      app->storage_, [sink = &log](std::string_view warning) { sink->warn(warning); });
+  game.useStore(*app->store_);
+  game.setAudio(
+      openAudioDevice(options.mute, [sink = &log](std::string_view line) { sink->warn(line); }));
+  game.setApp(std::make_unique<WebAppServices>(game.appEventReport()));
+
+  StartupTimes& times = app->startupTimes_;
+  double mark = emscripten_get_now();
+  const auto lap = [&mark] {
+    const double now = emscripten_get_now();
+    const double ms = now - mark;
+    mark = now;
+    return ms;
+  };
+  std::string problem;
+  const bool contentUsable = game.loadContent(kContentDir, problem);
+  times.contentMs = lap();
+  if (!contentUsable) {
+    if (error) *error = "the game's content cannot be used:\n" + problem;
+    return nullptr;
+  }
+  if (!game.hasScene(options.scene)) {
+    if (error) *error = "there is no scene " + std::to_string(options.scene);
+    return nullptr;
+  }
+  auto glyphs = render::readGlyphAtlas(kGlyphPng, kGlyphJson, &problem);
+  if (!glyphs) {
+    if (error) *error = "the game's lettering cannot be read: " + problem;
+    return nullptr;
+  }
+  app->glyphs_ = std::move(*glyphs);
+  times.glyphsMs = lap();
+  if (!app->canvas_.create(error)) return nullptr;
+  if (!app->makeRenderer(error)) return nullptr;
+  times.rendererMs = lap();
+  game.start(options.scene);
+  times.startMs = lap();
+  app->firstFrameMark_ = mark;
+  return app;
+}
+
+bool WebApp::makeRenderer(std::string* error) {
+  renderer_ = render::Renderer::create(kContentDir, glyphs_, game_.world().log(), error);
+  return renderer_ != nullptr;
+}
+
+void WebApp::layoutView() {
+  Camera& camera = game_.world().camera();
+  camera.viewport = render::letterbox(canvas_.width(), canvas_.height(), camera.aspect);
+}
+
+void WebApp::tick() {
+  if (stopped_) return;
+  const double now = emscripten_get_now();
+  World& world = game_.world();
+  // Time spent hidden, or before the first frame, is not game time.
+  float dt = clockReset_ ? 0.0f : static_cast<float>((now - lastTick_) / 1000.0);
+  dt = std::clamp(dt, 0.0f, world.maxFrameDelta);
+  lastTick_ = now;
+  clockReset_ = false;
+
+  canvas_.fitToPage();
+  layoutView();
+  pointer_.takeInto(world.input());
+  game_.frame(dt);
+  if (game_.app().quitRequested()) {
+    stopped_ = true;
+    emscripten_cancel_main_loop();
+    pageAudio(false);
+    pageQuit();
+    return;
+  }
+
+  if (lostSince_) {
+    if (now - *lostSince_ > kRestoreWaitMs) {
+      stopped_ = true;
+      pageReload("the graphics context was lost and not given back");
+    }
+    return;
+  }
+  layoutView();  // a scene loaded in this frame may have set another aspect
+  renderer_->render(world, canvas_.width(), canvas_.height());
+  if (++renderedFrames_ == 1) {
+    startupTimes_.firstFrameMs = emscripten_get_now() - firstFrameMark_;
+    pageFirstFrame(startupTimes_);
+  }
+}
+
+void WebApp::pageHidden() {
+  emscripten_pause_main_loop();
+  pointer_.cancel();
+  pageAudio(false);
+}
+
+void WebApp::pageShown() {
+  clockReset_ = true;
+  pageAudio(true);
+  emscripten_resume_main_loop();
+}
+
+void WebApp::contextLost() {
+  // Every GL object is gone with the context; the renderer's clean-up calls do nothing now.
+  renderer_.reset();
+  lostSince_ = emscripten_get_now();
+  game_.world().log().warn("the graphics context was lost; waiting for the browser to restore it");
+}
+
+void WebApp::contextRestored() {
+  std::string error;
+  if (!makeRenderer(&error)) {
+    stopped_ = true;
+    pageReload("the graphics context came back unusable: " + error);
+    return;
+  }
+  lostSince_.reset();
+  game_.world().log().warn("the graphics context was restored");
+}
+
+}  // namespace fb::web

@@ -1,0 +1,69 @@
+#pragma once
+// The web game: one Game with the browser's store, sound and services, drawn on the page's
+// canvas once per animation frame. The page's events (touches, mouse, keys, visibility, the
+// WebGL context) reach it through web_events.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "apps/common/game.h"
+#include "apps/web/web_canvas.h"
+#include "apps/web/web_page.h"
+#include "platform/device/web/browser_storage.h"
+#include "platform/device/web/pointer_latch.h"
+#include "platform/render/glyph_atlas.h"
+#include "platform/render/renderer.h"
+
+namespace fb::web {
+
+// The data package is mounted here.
+inline constexpr const char* kContentDir = "/content";
+
+struct WebOptions {
+  int scene = 0;
+  bool mute = false;
+};
+
+class WebApp {
+ public:
+  // nullptr (and *error) when the game cannot start: content, glyphs or WebGL missing.
+  static std::unique_ptr<WebApp> start(const WebOptions& options, std::string* error);
+  ~WebApp();
+  WebApp(const WebApp&) = delete;
+  WebApp& operator=(const WebApp&) = delete;
+
+  // One animation frame: input, the game's frame, drawing.
+  void tick();
+
+  void pageHidden();
+  void pageShown();
+  void contextLost();
+  void contextRestored();
+
+  Game& game() { return game_; }
+  PointerLatch& pointer() { return pointer_; }
+  WebCanvas& canvas() { return canvas_; }
+  int renderedFrames() const { return renderedFrames_; }
+
+ private:
+  WebApp();
+  bool makeRenderer(std::string* error);
+  void layoutView();
+
+  BrowserLocalStorage storage_;
+  std::unique_ptr<Store> store_;  // declared before the game, which uses it to its end
+  Game game_;
+  WebCanvas canvas_;
+  PointerLatch pointer_;
+  render::GlyphAtlas glyphs_;  // kept to rebuild the renderer after a lost context
+  std::unique_ptr<render::Renderer> renderer_;
+  StartupTimes startupTimes_;
+  double firstFrameMark_ = 0;
+  double lastTick_ = 0;
+  bool clockReset_ = true;  // the next frame is the first since start or since the page showed
+  std::optional<double> lostSince_;
+  int renderedFrames_ = 0;
+  bool stopped_ = false;
+};
+
+}  // namespace fb::web

@@ -1,0 +1,31 @@
+#pragma once
+// What the game tells the page around it (index.html and its boot script).
+#include <string_view>
+
+#include "platform/log.h"
+
+namespace fb::web {
+
+// Where the time went between main() and the first frame, in ms.
+struct StartupTimes {
+  double contentMs = 0;     // project, atlas index, clips, sounds (read and decoded)
+  double glyphsMs = 0;      // the glyph atlas
+  double rendererMs = 0;    // WebGL context, shaders, glyph texture
+  double startMs = 0;       // the menu built and started, then the first scene
+  double firstFrameMs = 0;  // the first frame: atlas pages decoded and uploaded, drawn
+};
+
+// The first frame is on the canvas: the loader goes, and the page keeps the start-up times.
+void pageFirstFrame(const StartupTimes& times);
+// The game could not start; the loader shows why.
+void pageFailed(std::string_view message);
+// The game asked to quit: the page says the game has closed and offers to start it again.
+void pageQuit();
+// Starts the page again (the progress is in localStorage already).
+void pageReload(std::string_view reason);
+// Pauses or resumes every sound of the page.
+void pageAudio(bool running);
+// One log entry on the browser console, as "sound Click", "scene 3", "warning: ...".
+void pageLog(const LogEntry& entry);
+
+}  // namespace fb::web

@@ -1,0 +1,117 @@
+#include "apps/web/web_probe.h"
+
+#include <emscripten/emscripten.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "apps/web/web_app.h"
+
+namespace fb::web {
+namespace {
+
+WebApp* target = nullptr;  // not owned: main() keeps the app for the page's whole life
+std::string answer;        // the last answer, read by the page right after the call
+
+const char* reply(const nlohmann::json& j) {
+  answer = j.dump();
+  return answer.c_str();
+}
+
+// The world point a finger aims at: the collider's centre, else the sprite's, else the
+// object's position.
+Vec2 aimOf(const GameObject& o) {
+  if (const auto* c = o.get<Collider>()) return c->worldBounds().center();
+  if (const auto* s = o.get<Sprite>()) return s->worldBounds().center();
+  return o.worldPosition().xy();
+}
+
+nlohmann::json cssPoint(const WebCanvas& canvas, Vec2 screen) {
+  const Vec2 css = canvas.toCss(screen);
+  return {{"x", css.x}, {"y", css.y}};
+}
+
+}  // namespace
+
+void setProbeTarget(WebApp* app) {
+  target = app;
+}
+
+}  // namespace fb::web
+
+using fb::web::target;
+
+extern "C" {
+
+// {"found":true,"active":true,"ui":false,"touch":{..},"sprite":{..},"position":{..},
+//  "onScreen":true,"collider":"on"|"off"|"none","alpha":1,"takesPointer":true,"openTarget":false}
+// Points are CSS pixels on the canvas: where a finger presses it (its collider's centre, or
+// its rectangle's for UI), its sprite's centre and its own position.
+EMSCRIPTEN_KEEPALIVE const char* fb_web_probe(const char* path) {
+  using nlohmann::json;
+  if (!target) return fb::web::reply({{"found", false}, {"why", "the game is not running"}});
+  fb::World& world = target->game().world();
+  fb::GameObject* o = world.findPath(path).get();
+  if (!o) return fb::web::reply({{"found", false}, {"why", "no such object"}});
+  const fb::Camera& camera = world.camera();
+  const fb::web::WebCanvas& canvas = target->canvas();
+  json j{{"found", true}, {"active", o->activeInHierarchy()}, {"ui", world.isUI(*o)}};
+  fb::Vec2 touch, spriteCentre, position;
+  bool inView = true;
+  if (world.isUI(*o)) {
+    touch = fb::CanvasSpace::canvasToScreen(camera, world.uiBounds(*o).center());
+    spriteCentre = touch;
+    position = touch;
+  } else {
+    const fb::Vec2 aim = fb::web::aimOf(*o);
+    touch = camera.worldToScreen(aim);
+    const auto* sprite = o->get<fb::Sprite>();
+    spriteCentre =
+        camera.worldToScreen(sprite ? sprite->worldBounds().center() : o->worldPosition().xy());
+    position = camera.worldToScreen(o->worldPosition().xy());
+    inView = camera.visibleWorld().contains(aim);
+  }
+  j["touch"] = fb::web::cssPoint(canvas, touch);
+  j["sprite"] = fb::web::cssPoint(canvas, spriteCentre);
+  j["position"] = fb::web::cssPoint(canvas, position);
+  j["onScreen"] = inView && camera.viewport.contains(touch);
+  const auto* collider = o->get<fb::Collider>();
+  j["collider"] = !collider ? "none" : collider->enabled() ? "on" : "off";
+  const auto* sprite = o->get<fb::Sprite>();
+  j["alpha"] = sprite ? sprite->alpha() : 1.0f;
+  bool takesPointer = false;
+  for (const auto& c : o->components()) {
+    const fb::Behaviour* b = c->asBehaviour();
+    if (b && !b->destroyed() && b->enabled() && b->handlesPointer()) takesPointer = true;
+  }
+  j["takesPointer"] = takesPointer;
+  const auto& drops = world.dropInfo();
+  j["openTarget"] = drops.isOpenTarget && drops.isOpenTarget(*o);
+  return fb::web::reply(j);
+}
+
+// {"key": value, ...}: the game's store as it holds it now.
+EMSCRIPTEN_KEEPALIVE const char* fb_web_store() {
+  nlohmann::json j = nlohmann::json::object();
+  if (target)
+    for (const auto& [key, value] : target->game().store().entries()) j[key] = value;
+  return fb::web::reply(j);
+}
+
+// {"scene":2,"frames":120,"gameTime":2.5,"sceneFailed":false}: the active scene, the frames
+// drawn so far and the game's clock.
+EMSCRIPTEN_KEEPALIVE const char* fb_web_state() {
+  if (!target) return fb::web::reply({{"scene", -1}, {"frames", 0}});
+  fb::World& world = target->game().world();
+  return fb::web::reply({{"scene", world.activeScene()},
+                         {"frames", target->renderedFrames()},
+                         {"gameTime", world.gameTime()},
+                         {"sceneFailed", world.lastLoadFailed()}});
+}
+
+// The browser's back button, which the page turns into one press of the back key.
+EMSCRIPTEN_KEEPALIVE void fb_web_back() {
+  if (target) target->pointer().backTap();
+}
+
+}  // extern "C"

@@ -1,0 +1,115 @@
+#include "platform/device/web/local_storage_store.h"
+
+#include <ctime>
+
+namespace fb {
+namespace {
+
+std::string timeStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+}  // namespace
+
+LocalStorageStore::LocalStorageStore(KeyValueStorage& storage, Warn warn, std::string item)
+    : storage_(storage), warn_(std::move(warn)), item_(std::move(item)) {
+  load();
+}
+
+bool LocalStorageStore::has(std::string_view key) const {
+  return entries_.find(key) != entries_.end();
+}
+
+int LocalStorageStore::get(std::string_view key, int fallback) const {
+  auto it = entries_.find(key);
+  return it == entries_.end() ? fallback : it->second;
+}
+
+void LocalStorageStore::set(std::string_view key, int value) {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    entries_.emplace(std::string(key), value);
+  } else {
+    it->second = value;
+  }
+  save();
+}
+
+std::vector<std::pair<std::string, int>> LocalStorageStore::entries() const {
+  return {entries_.begin(), entries_.end()};
+}
+
+void LocalStorageStore::load() {
+  std::string error;
+  const std::optional<std::string> text = storage_.read(item_, &error);
+  if (!text) {
+    if (!error.empty()) {
+      warn("localStorage cannot be read (" + error +
+           "); the game starts from defaults and tries to save at every change");
+    }
+    return;  // first start, or no storage at all
+  }
+  if (text->size() > kMaxItemSize) {
+    keepDamagedAside(*text, "is damaged: larger than " + std::to_string(kMaxItemSize) + " bytes");
+    return;
+  }
+  store_format::Decoded decoded = store_format::decode(*text);
+  if (!decoded.ok) {
+    keepDamagedAside(*text, "is damaged: " + decoded.error);
+    return;
+  }
+  entries_ = std::move(decoded.entries);
+}
+
+std::string LocalStorageStore::freeAsideName() {
+  const std::string stem = item_ + ".damaged-" + timeStamp() + "-";
+  for (int n = 1;; ++n) {
+    std::string name = stem + std::to_string(n);
+    std::string error;
+    // An earlier damaged copy from the same second keeps its own name.
+    if (storage_.read(name, &error) == std::nullopt || n == 1000) return name;
+  }
+}
+
+bool LocalStorageStore::keepDamagedAside(std::string_view text, std::string_view reason) {
+  const std::string aside = freeAsideName();
+  std::string failure = storage_.write(aside, text);
+  if (failure.empty()) failure = storage_.remove(item_);
+  if (failure.empty()) {
+    warn("localStorage item " + item_ + " " + std::string(reason) + "; kept it as " + aside +
+         " and started from defaults");
+    damagedInPlace_ = false;
+    damagedText_.clear();
+    return true;
+  }
+  warn("localStorage item " + item_ + " " + std::string(reason) +
+       "; started from defaults, but it cannot be kept aside (" + failure +
+       "), so nothing is saved until it can");
+  damagedInPlace_ = true;
+  damagedText_ = std::string(text);
+  return false;
+}
+
+void LocalStorageStore::save() {
+  writePending_ = true;
+  if (damagedInPlace_ && !keepDamagedAside(std::string(damagedText_), "is still in the way"))
+    return;
+  const std::string text = store_format::encode(entries_);
+  if (const std::string failure = storage_.write(item_, text); !failure.empty()) {
+    warn("progress not saved to localStorage (" + failure +
+         "); the game goes on and tries again at the next change");
+    return;
+  }
+  writePending_ = false;
+}
+
+void LocalStorageStore::warn(std::string_view text) const {
+  if (warn_) warn_(text);
+}
+
+}  // namespace fb

@@ -1,0 +1,279 @@
+// Starts the game on the page: downloads the script, the WebAssembly and the data package
+// side by side with one progress bar, then hands them to the game's runtime. Also the page's
+// side of things the game cannot do itself: waking the sound on a tap, the browser's back
+// button, full screen, and what the page shows when the game fails or closes.
+(function () {
+  "use strict";
+
+  var files = JSON.parse(document.getElementById("fixbench-files").textContent);
+  var canvas = document.getElementById("canvas");
+  var loader = document.getElementById("loader");
+  var fill = document.getElementById("loader-fill");
+  var statusLine = document.getElementById("loader-status");
+  var again = document.getElementById("loader-again");
+
+  function url(name) {
+    var file = files[name];
+    return file && file.v ? name + "?v=" + file.v : name;
+  }
+
+  var failed = false; // once the page says why the game cannot start, nothing overwrites it
+
+  function showStatus(text) {
+    if (!failed) statusLine.textContent = text;
+  }
+
+  function fail(message) {
+    loader.hidden = false;
+    loader.classList.remove("done");
+    showStatus("The game cannot start.\n" + message);
+    failed = true;
+    again.hidden = false;
+    console.error("fixbench: " + message);
+  }
+
+  again.addEventListener("click", function () {
+    location.reload();
+  });
+
+  // --- Sound. Browsers keep every AudioContext suspended until the player touches the page,
+  // and on phones only touchend and pointerup count. The game's sound library makes its
+  // context itself, so the constructor is wrapped to know it.
+  var audioContexts = [];
+  var audioPaused = false; // the page is hidden: the game asked for silence
+  var NativeAudioContext = window.AudioContext || window.webkitAudioContext;
+  if (NativeAudioContext) {
+    var TrackedAudioContext = function (options) {
+      var context =
+        options === undefined ? new NativeAudioContext() : new NativeAudioContext(options);
+      audioContexts.push(context);
+      return context;
+    };
+    TrackedAudioContext.prototype = NativeAudioContext.prototype;
+    window.AudioContext = TrackedAudioContext;
+    if (window.webkitAudioContext) window.webkitAudioContext = TrackedAudioContext;
+  }
+
+  function wakeAudio() {
+    if (audioPaused) return;
+    audioContexts.forEach(function (context) {
+      if (context.state !== "running" && context.state !== "closed") {
+        context.resume().catch(function () {});
+      }
+    });
+  }
+  ["touchend", "pointerup", "keydown", "mousedown", "touchstart"].forEach(function (type) {
+    window.addEventListener(type, wakeAudio, { capture: true, passive: true });
+  });
+
+  // --- No browser gestures over the game: long-press menu, pinch on iOS, double-tap zoom.
+  document.addEventListener("contextmenu", function (event) {
+    event.preventDefault();
+  });
+  ["gesturestart", "gesturechange", "dblclick"].forEach(function (type) {
+    document.addEventListener(type, function (event) {
+      event.preventDefault();
+    });
+  });
+
+  // --- The browser's back button is the game's back key: one history entry is kept on top
+  // of the page; going back from it reaches the game and puts it back.
+  var backTrap = !!(window.history && history.pushState);
+  if (backTrap) history.pushState({ fixbench: true }, "");
+  window.addEventListener("popstate", function () {
+    if (!backTrap) return;
+    if (window.Module && Module._fb_web_back) Module._fb_web_back();
+    history.pushState({ fixbench: true }, "");
+  });
+
+  // --- Full screen, only where the browser has the Fullscreen API for elements.
+  var fullscreenButton = document.getElementById("fullscreen");
+  var root = document.documentElement;
+  var requestFullscreen = root.requestFullscreen || root.webkitRequestFullscreen;
+  var fullscreenEnabled = document.fullscreenEnabled || document.webkitFullscreenEnabled;
+  function isFullscreen() {
+    return !!(document.fullscreenElement || document.webkitFullscreenElement);
+  }
+  function updateFullscreenButton() {
+    fullscreenButton.hidden = !requestFullscreen || !fullscreenEnabled || isFullscreen();
+  }
+  fullscreenButton.addEventListener("click", function () {
+    var asked = requestFullscreen.call(root, { navigationUI: "hide" });
+    Promise.resolve(asked)
+      .then(function () {
+        if (screen.orientation && screen.orientation.lock) {
+          return screen.orientation.lock("landscape");
+        }
+      })
+      .catch(function () {});
+    canvas.focus();
+  });
+  document.addEventListener("fullscreenchange", updateFullscreenButton);
+  document.addEventListener("webkitfullscreenchange", updateFullscreenButton);
+
+  // --- What the game calls on the page (apps/web/web_page.cpp), and what tests and curious
+  // players may ask it from the console.
+  function ask(name, argument) {
+    if (!window.Module || !Module.ccall || !Module.calledRun) return null;
+    var types = argument === undefined ? [] : ["string"];
+    var args = argument === undefined ? [] : [argument];
+    return JSON.parse(Module.ccall(name, "string", types, args));
+  }
+
+  var fixbench = (window.fixbench = {
+    // Start-up milestones, in ms after navigation start: the last byte of the download, the
+    // WebAssembly compiled and its runtime ready, the first frame on the canvas.
+    loadedAt: null,
+    runtimeAt: null,
+    firstFrameAt: null,
+    startup: null, // ms spent in each start-up step inside the game
+    firstFrame: function (times) {
+      fixbench.firstFrameAt = performance.now();
+      fixbench.startup = times ? JSON.parse(times) : null;
+      loader.classList.add("done");
+      setTimeout(function () {
+        loader.hidden = true;
+      }, 300);
+      updateFullscreenButton();
+    },
+    failed: function (message) {
+      fail(message);
+    },
+    quit: function () {
+      if (backTrap) {
+        backTrap = false;
+        history.back();
+      }
+      fullscreenButton.hidden = true;
+      document.getElementById("closed").hidden = false;
+    },
+    reload: function (reason) {
+      console.warn("fixbench: starting again: " + reason);
+      location.reload();
+    },
+    suspendAudio: function () {
+      audioPaused = true;
+      audioContexts.forEach(function (context) {
+        if (context.state === "running") context.suspend().catch(function () {});
+      });
+    },
+    resumeAudio: function () {
+      audioPaused = false;
+      wakeAudio();
+    },
+    audioState: function () {
+      return audioContexts.length ? audioContexts[0].state : "none";
+    },
+    probe: function (path) {
+      return ask("fb_web_probe", path);
+    },
+    store: function () {
+      return ask("fb_web_store");
+    },
+    state: function () {
+      return ask("fb_web_state");
+    },
+  });
+
+  document.getElementById("closed-again").addEventListener("click", function () {
+    location.reload();
+  });
+
+  // --- The download: every file at once, one bar for all of them.
+  var names = ["fixbench.js", "fixbench.wasm", "fixbench.data"];
+  var total = names.reduce(function (sum, name) {
+    return sum + ((files[name] && files[name].size) || 0);
+  }, 0);
+  var loaded = {};
+
+  function showProgress() {
+    var done = names.reduce(function (sum, name) {
+      return sum + (loaded[name] || 0);
+    }, 0);
+    var part = total > 0 ? Math.min(1, done / total) : 0;
+    fill.style.width = (part * 100).toFixed(1) + "%";
+    showStatus(
+      "Loading " +
+        Math.round(part * 100) +
+        "% (" +
+        Math.round(done / 1024) +
+        " of " +
+        Math.round(total / 1024) +
+        " KB)"
+    );
+  }
+
+  function download(name) {
+    return fetch(url(name)).then(function (response) {
+      if (!response.ok) throw new Error(name + ": " + response.status + " " + response.statusText);
+      if (!response.body || !response.body.getReader) {
+        return response.arrayBuffer().then(function (buffer) {
+          loaded[name] = buffer.byteLength;
+          showProgress();
+          return buffer;
+        });
+      }
+      var reader = response.body.getReader();
+      var chunks = [];
+      var length = 0;
+      function next() {
+        return reader.read().then(function (step) {
+          if (step.done) {
+            var whole = new Uint8Array(length);
+            var at = 0;
+            chunks.forEach(function (chunk) {
+              whole.set(chunk, at);
+              at += chunk.length;
+            });
+            return whole.buffer;
+          }
+          chunks.push(step.value);
+          length += step.value.length;
+          loaded[name] = length;
+          showProgress();
+          return next();
+        });
+      }
+      return next();
+    });
+  }
+
+  function queryArguments() {
+    var args = [];
+    var query = new URLSearchParams(location.search);
+    if (/^\d+$/.test(query.get("scene") || "")) args.push("--scene", query.get("scene"));
+    if (query.get("mute") === "1") args.push("--mute");
+    return args;
+  }
+
+  showProgress();
+  Promise.all(names.map(download))
+    .then(function (parts) {
+      fixbench.loadedAt = performance.now();
+      showStatus("Starting\u2026");
+      var data = parts[2];
+      window.Module = {
+        canvas: canvas,
+        arguments: queryArguments(),
+        wasmBinary: parts[1],
+        getPreloadedPackage: function () {
+          var package_ = data;
+          data = null; // read once; the runtime keeps its own copy in its file system
+          return package_;
+        },
+        locateFile: url,
+        onRuntimeInitialized: function () {
+          fixbench.runtimeAt = performance.now();
+        },
+        onAbort: function (what) {
+          fail(String(what));
+        },
+      };
+      var script = document.createElement("script");
+      script.text = new TextDecoder().decode(parts[0]);
+      document.body.appendChild(script);
+    })
+    .catch(function (error) {
+      fail("The download failed (" + error.message + "). Check the connection and try again.");
+    });
+})();

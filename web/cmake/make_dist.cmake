@@ -1,0 +1,48 @@
+# Assembles the static site: the game's script, WebAssembly and data package, and index.html
+# with the style and boot script inlined (the loader shows before anything else arrives) and
+# each file's size (for the progress bar) and checksum (so a new build is never mixed with a
+# cached old one).
+#   cmake -DBUILD_DIR=<folder of fixbench.js> -DWEB_DIR=<web sources> -DOUT=<dist> -P make_dist.cmake
+cmake_minimum_required(VERSION 3.25)
+foreach(var BUILD_DIR WEB_DIR OUT)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "make_dist.cmake: ${var} is not set")
+  endif()
+endforeach()
+
+set(game_files fixbench.js fixbench.wasm fixbench.data)
+file(MAKE_DIRECTORY ${OUT})
+# Only what this script writes is cleared, so a folder given by mistake loses nothing else.
+foreach(name index.html ${game_files})
+  file(REMOVE ${OUT}/${name})
+endforeach()
+
+set(files_json "{")
+set(separator "")
+foreach(name ${game_files})
+  if(NOT EXISTS ${BUILD_DIR}/${name})
+    message(FATAL_ERROR "make_dist.cmake: ${BUILD_DIR}/${name} is missing")
+  endif()
+  file(COPY_FILE ${BUILD_DIR}/${name} ${OUT}/${name})
+  file(SIZE ${OUT}/${name} size)
+  file(MD5 ${OUT}/${name} md5)
+  string(SUBSTRING ${md5} 0 12 version)
+  string(APPEND files_json "${separator}\"${name}\":{\"size\":${size},\"v\":\"${version}\"}")
+  set(separator ",")
+endforeach()
+string(APPEND files_json "}")
+
+file(READ ${WEB_DIR}/index.html page)
+file(READ ${WEB_DIR}/style.css style)
+file(READ ${WEB_DIR}/boot.js boot)
+foreach(marker "/*fixbench:style.css*/" "/*fixbench:boot.js*/" "/*fixbench:files*/")
+  string(FIND "${page}" "${marker}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "make_dist.cmake: index.html lacks ${marker}")
+  endif()
+endforeach()
+string(REPLACE "/*fixbench:style.css*/" "${style}" page "${page}")
+string(REPLACE "/*fixbench:files*/" "${files_json}" page "${page}")
+string(REPLACE "/*fixbench:boot.js*/" "${boot}" page "${page}")
+file(WRITE ${OUT}/index.html "${page}")
+message(STATUS "Web build in ${OUT}")

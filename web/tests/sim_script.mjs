@@ -1,0 +1,136 @@
+// Player scripts in fixbench-sim's language, played on the phone with a real finger, and the
+// same scripts run through fixbench-sim, so the two can be compared line by line.
+//
+// In the browser, REFs are object paths only, and game time is the page's real time. The
+// gestures follow the simulator's: a tap lasts one frame; drag and rub glide for 0.25 s
+// (following the target), then hold until the item is taken or the spot has faded.
+import { spawnSync } from "node:child_process";
+
+const glideSeconds = 0.25;
+const dragHoldSeconds = 2;
+const rubHoldSeconds = 10;
+
+// One command per line: { line, words } with quoted names unquoted; comments dropped.
+export function parseScript(text) {
+  const commands = [];
+  text.split("\n").forEach((raw, index) => {
+    const words = [];
+    const pattern = /"([^"]*)"|(\S+)/g;
+    let match;
+    while ((match = pattern.exec(raw))) {
+      if (match[2] !== undefined && match[2].startsWith("#")) break;
+      words.push(match[1] !== undefined ? match[1] : match[2]);
+    }
+    if (words.length) commands.push({ line: index + 1, words });
+  });
+  return commands;
+}
+
+function scriptError(command, message) {
+  return new Error(`script line ${command.line} (${command.words.join(" ")}): ${message}`);
+}
+
+async function touchable(phone, command, path) {
+  const p = await phone.probe(path);
+  if (!p.found) throw scriptError(command, `"${path}": ${p.why}`);
+  if (!p.active) throw scriptError(command, `"${path}" is not active`);
+  if (!p.onScreen) throw scriptError(command, `"${path}" is off the screen`);
+  return p;
+}
+
+// Taken out of the player's hand: gone, hidden, its collider off, or its pointer scripts off.
+function taken(probe, tookPointer) {
+  return (
+    !probe.found ||
+    !probe.active ||
+    probe.collider !== "on" ||
+    (tookPointer && !probe.takesPointer)
+  );
+}
+
+// Plays the commands on the phone. `start` lines are skipped: the test brings the page to the
+// scene the script starts in.
+export async function playScript(phone, commands) {
+  for (const command of commands) {
+    const [verb, ...rest] = command.words;
+    const sleep = (s) => phone.page.waitForTimeout(s * 1000);
+    if (verb === "start") continue;
+    if (verb === "wait") {
+      await sleep(Number(rest[0]));
+    } else if (verb === "frames") {
+      await phone.frames(Number(rest[0]));
+    } else if (verb === "tap") {
+      const p = await touchable(phone, command, rest[0]);
+      await phone.tapAt(p.touch);
+    } else if (verb === "press") {
+      const p = await touchable(phone, command, rest[0]);
+      await phone.touchStart(p.touch);
+      await phone.frames(1);
+    } else if (verb === "moveto" && rest.length === 1) {
+      await phone.glide(async () => (await phone.probe(rest[0])).touch, glideSeconds);
+    } else if (verb === "release") {
+      await phone.touchEnd();
+      await phone.frames(1);
+    } else if (verb === "drag" && rest[1] === "to") {
+      const item = await touchable(phone, command, rest[0]);
+      const target = rest[2];
+      const follow = async () => (await phone.probe(target)).touch;
+      const done = async () => taken(await phone.probe(rest[0]), item.takesPointer);
+      await phone.touchStart(item.touch);
+      await phone.frames(1);
+      const ok =
+        (await phone.glide(follow, glideSeconds, done)) ||
+        (await phone.hold(follow, dragHoldSeconds, done));
+      await phone.touchEnd();
+      await phone.frames(1);
+      if (!ok) throw scriptError(command, `"${rest[0]}" was not taken by "${target}"`);
+    } else if (verb === "rub" && rest[1] === "over") {
+      const tool = await touchable(phone, command, rest[0]);
+      const spot = rest[2];
+      // Where the finger holds the tool, so that the tool's own position lands on the spot.
+      const grab = { x: tool.touch.x - tool.position.x, y: tool.touch.y - tool.position.y };
+      const over = async () => {
+        const s = (await phone.probe(spot)).sprite;
+        return { x: s.x + grab.x, y: s.y + grab.y };
+      };
+      const faded = async () => {
+        const s = await phone.probe(spot);
+        return !s.found || !s.active || !s.openTarget || taken(await phone.probe(rest[0]), true);
+      };
+      await phone.touchStart(tool.touch);
+      await phone.frames(1);
+      const ok =
+        (await phone.glide(over, glideSeconds, faded)) ||
+        (await phone.hold(over, rubHoldSeconds, faded));
+      await phone.touchEnd();
+      await phone.frames(1);
+      if (!ok) throw scriptError(command, `"${spot}" did not fade under "${rest[0]}"`);
+    } else if (verb === "key" && rest[0] === "back") {
+      await phone.page.keyboard.down("Escape");
+      await phone.frames(1);
+      await phone.page.keyboard.up("Escape");
+    } else {
+      throw scriptError(command, "not playable in the browser");
+    }
+  }
+}
+
+// The simulator's event lines for a script ("log indicator", "sound Click", ...), without
+// their times. Null when there is no simulator to ask.
+export function simulatorLines(scriptText) {
+  const sim = process.env.FIXBENCH_SIM;
+  if (!sim) return null;
+  const run = spawnSync(sim, ["-"], { input: scriptText, encoding: "utf8", env: process.env });
+  if (run.status !== 0) {
+    throw new Error(`fixbench-sim failed (${run.status}): ${run.stderr || run.error}`);
+  }
+  return run.stdout
+    .split("\n")
+    .map((line) => line.replace(/^\d+\.\d\d /, ""))
+    .filter((line) => line.length > 0);
+}
+
+// The lines that show what a level's steps did: its log lines and the effects it played.
+export function stepLines(lines) {
+  return lines.filter((line) => line.startsWith("log ") || line.startsWith("sound "));
+}
