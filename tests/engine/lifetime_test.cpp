@@ -11,6 +11,8 @@ TEST(Lifetime, DestroyedObjectDropsItsTweensTimersAndDelayedCalls) {
   ObjectRef a = w.create("A");
   auto& probe = a->add<Probe>();
   probe.events = &events;
+  int hits = 0;
+  probe.hitsOut = &hits;
   int fired = 0;
   probe.moveWorld(a, {5, 0, 0}, 1).onComplete([&] { ++fired; });
   probe.after(0.5f, [&] { ++fired; });
@@ -24,7 +26,7 @@ TEST(Lifetime, DestroyedObjectDropsItsTweensTimersAndDelayedCalls) {
   EXPECT_FALSE(a);  // marked at once
   runSeconds(w, 2);
   EXPECT_EQ(fired, 1);  // only the other tween's start, which ran before the destroy
-  EXPECT_EQ(probe.hits, 0);
+  EXPECT_EQ(hits, 0);
   EXPECT_EQ(w.runningTweens(), 0u);
   EXPECT_EQ(w.pendingCalls(), 0u);
 }

@@ -13,6 +13,7 @@ class Probe : public Behaviour {
   bool pointer = true;
   std::function<void(Probe&, const std::string&)> react;
   int hits = 0;
+  int* hitsOut = nullptr;  // counts past the probe's own life
 
   void note(const std::string& what) {
     if (events) events->push_back(object().name() + ":" + what);
@@ -30,7 +31,10 @@ class Probe : public Behaviour {
   bool handlesTriggers() const override { return true; }
   void onTriggerEnter(Collider& other) override { note("enter " + other.object().name()); }
   void onTriggerStay(Collider& other) override { note("stay " + other.object().name()); }
-  void Hit() { ++hits; }
+  void Hit() {
+    ++hits;
+    if (hitsOut) ++*hitsOut;
+  }
   void HitWith(int32_t n) { hits += n; }
   void reflect(Reflect& r) override {
     r.method("Hit", &Probe::Hit);
