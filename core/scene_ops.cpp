@@ -19,7 +19,10 @@ void hide(ObjectRef ref, std::string_view what) {
 }
 
 void setColliderEnabled(ObjectRef ref, bool enabled, std::string_view what) {
-  if (auto* c = needComponent<Collider>(ref, what)) c->setEnabled(enabled);
+  // An item locked by a drop target has lost its collider; a step that runs twice (two
+  // completion checks of one group) may reach it again: nothing left to switch.
+  if (GameObject* o = need(ref, what))
+    if (auto* c = o->get<Collider>()) c->setEnabled(enabled);
 }
 
 void setAnimatorEnabled(ObjectRef ref, bool enabled, std::string_view what) {

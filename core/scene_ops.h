@@ -23,6 +23,7 @@ T* needComponent(ObjectRef ref, std::string_view what) {
 
 void show(ObjectRef ref, std::string_view what = "object");
 void hide(ObjectRef ref, std::string_view what = "object");
+// An object without a collider (an item whose collider a drop target removed) is left alone.
 void setColliderEnabled(ObjectRef ref, bool enabled, std::string_view what = "object");
 void setAnimatorEnabled(ObjectRef ref, bool enabled, std::string_view what = "object");
 void setSpriteVisible(ObjectRef ref, bool visible, std::string_view what = "object");
