@@ -28,10 +28,15 @@ void applyValue(store_format::Entries& entries, int value) {
   entries[kKeys[value % 6]] = value;
 }
 
-[[noreturn]] void runWriter(const std::filesystem::path& file, int firstValue, int ackFd) {
+[[noreturn]] void runWriter(const std::filesystem::path& file, int firstValue, int ackFd,
+                            int readyFd) {
   bool warned = false;
   FileStore store(file, [&](std::string_view) { warned = true; });
   if (warned) _exit(3);
+  // Start-up (slow under the sanitizers) is not what the kills are aimed at: say when saving
+  // begins, and the random delay counts from there.
+  const char ready = 1;
+  if (::write(readyFd, &ready, 1) != 1) _exit(6);
   for (int value = firstValue;; ++value) {
     store.set(kKeys[value % 6], value);
     if (store.writePending()) _exit(4);
@@ -79,15 +84,22 @@ TEST(StoreCrashSafety, NoAcknowledgedValueIsLostUnderRandomKills) {
   int acknowledged = 0, inFlightLanded = 0, killedMidSave = 0, roundsWithAck = 0;
 
   for (int round = 0; round < rounds; ++round) {
-    int fds[2];
+    int fds[2], readyFds[2];
     ASSERT_EQ(::pipe(fds), 0);
+    ASSERT_EQ(::pipe(readyFds), 0);
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       ::close(fds[0]);
-      runWriter(file, next, fds[1]);
+      ::close(readyFds[0]);
+      runWriter(file, next, fds[1], readyFds[1]);
     }
     ::close(fds[1]);
+    ::close(readyFds[1]);
+    char ready = 0;
+    while (::read(readyFds[0], &ready, 1) < 0 && errno == EINTR) {
+    }
+    ::close(readyFds[0]);
     std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
     ::kill(pid, SIGKILL);
     int status = 0;
