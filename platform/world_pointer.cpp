@@ -3,6 +3,7 @@
 // pointer, by draw layer, then draw order, then scene order. Drag every frame while held;
 // release to the pressed object wherever the pointer is.
 #include <algorithm>
+#include <array>
 
 #include "platform/world.h"
 #include "platform/world_internal.h"
@@ -21,12 +22,16 @@ template <class Fn>
 void forEachPointerBehaviour(World& w, ObjectRef target, Fn&& fn) {
   GameObject* o = target.get();
   if (!o) return;
-  std::vector<SlotId> ids;
+  // Taken first (a handler may add or remove scripts), without allocating: an object has a
+  // handful of pointer scripts at most.
+  constexpr size_t kMost = 8;
+  std::array<SlotId, kMost> ids;
+  size_t count = 0;
   for (auto& c : o->components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->handlesPointer())
-      ids.push_back(c->id());
-  for (SlotId id : ids) {
-    auto* b = static_cast<Behaviour*>(w.resolveComponent(id));
+    if (Behaviour* b = c->asBehaviour(); b && b->handlesPointer() && count < kMost)
+      ids[count++] = c->id();
+  for (size_t i = 0; i < count; ++i) {
+    auto* b = static_cast<Behaviour*>(w.resolveComponent(ids[i]));
     if (b && b->isLive()) fn(*b);
   }
 }
