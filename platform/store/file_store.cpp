@@ -31,29 +31,6 @@ FileStore::FileStore(std::filesystem::path file, Warn warn, FileOps& ops)
   load();
 }
 
-bool FileStore::has(std::string_view key) const {
-  return entries_.find(key) != entries_.end();
-}
-
-int FileStore::get(std::string_view key, int fallback) const {
-  auto it = entries_.find(key);
-  return it == entries_.end() ? fallback : it->second;
-}
-
-void FileStore::set(std::string_view key, int value) {
-  auto it = entries_.find(key);
-  if (it == entries_.end()) {
-    entries_.emplace(std::string(key), value);
-  } else {
-    it->second = value;
-  }
-  save();
-}
-
-std::vector<std::pair<std::string, int>> FileStore::entries() const {
-  return {entries_.begin(), entries_.end()};
-}
-
 void FileStore::load() {
   std::string text;
   std::error_code ec = ops_.readFile(file_, kMaxFileSize, text);

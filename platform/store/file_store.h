@@ -11,12 +11,13 @@
 #include <string_view>
 
 #include "platform/store/file_ops.h"
+#include "platform/store/memory_store.h"
 #include "platform/store/store.h"
 #include "platform/store/store_format.h"
 
 namespace fb {
 
-class FileStore : public Store {
+class FileStore : public MemoryStore {
  public:
   using Warn = std::function<void(std::string_view)>;
 
@@ -26,11 +27,6 @@ class FileStore : public Store {
   // Loads `file` (creating its folder when missing). `warn` receives every warning.
   FileStore(std::filesystem::path file, Warn warn, FileOps& ops = systemFileOps());
 
-  bool has(std::string_view key) const override;
-  int get(std::string_view key, int fallback = 0) const override;
-  void set(std::string_view key, int value) override;
-  std::vector<std::pair<std::string, int>> entries() const override;
-
   const std::filesystem::path& path() const { return file_; }
   // True while the values in memory have not reached the file.
   bool writePending() const { return writePending_; }
@@ -38,6 +34,7 @@ class FileStore : public Store {
  private:
   void load();
   bool keepDamagedAside(std::string_view reason);
+  void changed() override { save(); }
   void save();
   std::string writeAtomically(std::string_view bytes);  // empty on success, else what failed
   void warn(std::string_view text) const;
@@ -46,7 +43,6 @@ class FileStore : public Store {
   std::filesystem::path temp_;
   Warn warn_;
   FileOps& ops_;
-  store_format::Entries entries_;
   bool writePending_ = false;
   // The damaged file could not be moved away; it must not be overwritten until it is.
   bool damagedInPlace_ = false;

@@ -12,7 +12,13 @@ int MemoryStore::get(std::string_view key, int fallback) const {
 }
 
 void MemoryStore::set(std::string_view key, int value) {
-  entries_[std::string(key)] = value;
+  auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    entries_.emplace(std::string(key), value);
+  } else {
+    it->second = value;
+  }
+  changed();
 }
 
 std::vector<std::pair<std::string, int>> MemoryStore::entries() const {

@@ -1,6 +1,7 @@
 #pragma once
 // A store that lives only as long as the process: tests, the simulator, and the fallback when
-// no data folder can be found.
+// no data folder can be found. The stores that persist (file, localStorage) keep their entries
+// the same way and write them out in changed().
 #include <functional>
 #include <map>
 #include <string>
@@ -20,7 +21,9 @@ class MemoryStore : public Store {
   void set(std::string_view key, int value) override;
   std::vector<std::pair<std::string, int>> entries() const override;
 
- private:
+ protected:
+  // Called after every set(); the persistent stores save here.
+  virtual void changed() {}
   std::map<std::string, int, std::less<>> entries_;
 };
 

@@ -21,29 +21,6 @@ LocalStorageStore::LocalStorageStore(KeyValueStorage& storage, Warn warn, std::s
   load();
 }
 
-bool LocalStorageStore::has(std::string_view key) const {
-  return entries_.find(key) != entries_.end();
-}
-
-int LocalStorageStore::get(std::string_view key, int fallback) const {
-  auto it = entries_.find(key);
-  return it == entries_.end() ? fallback : it->second;
-}
-
-void LocalStorageStore::set(std::string_view key, int value) {
-  auto it = entries_.find(key);
-  if (it == entries_.end()) {
-    entries_.emplace(std::string(key), value);
-  } else {
-    it->second = value;
-  }
-  save();
-}
-
-std::vector<std::pair<std::string, int>> LocalStorageStore::entries() const {
-  return {entries_.begin(), entries_.end()};
-}
-
 void LocalStorageStore::load() {
   std::string error;
   const std::optional<std::string> text = storage_.read(item_, &error);

@@ -9,12 +9,13 @@
 #include <string_view>
 
 #include "platform/device/web/key_value_storage.h"
+#include "platform/store/memory_store.h"
 #include "platform/store/store.h"
 #include "platform/store/store_format.h"
 
 namespace fb {
 
-class LocalStorageStore : public Store {
+class LocalStorageStore : public MemoryStore {
  public:
   using Warn = std::function<void(std::string_view)>;
 
@@ -26,11 +27,6 @@ class LocalStorageStore : public Store {
   LocalStorageStore(KeyValueStorage& storage, Warn warn,
                     std::string item = std::string(kDefaultItem));
 
-  bool has(std::string_view key) const override;
-  int get(std::string_view key, int fallback = 0) const override;
-  void set(std::string_view key, int value) override;
-  std::vector<std::pair<std::string, int>> entries() const override;
-
   const std::string& item() const { return item_; }
   // True while the values in memory have not reached the storage.
   bool writePending() const { return writePending_; }
@@ -39,13 +35,13 @@ class LocalStorageStore : public Store {
   void load();
   bool keepDamagedAside(std::string_view text, std::string_view reason);
   std::string freeAsideName();  // "<item>.damaged-<UTC time>-<n>", n from 1 up
+  void changed() override { save(); }
   void save();
   void warn(std::string_view text) const;
 
   KeyValueStorage& storage_;
   Warn warn_;
   std::string item_;
-  store_format::Entries entries_;
   bool writePending_ = false;
   // The damaged text could not be copied aside; it is not overwritten until it has been.
   std::string damagedText_;
