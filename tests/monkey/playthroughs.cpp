@@ -14,8 +14,7 @@ std::vector<std::string> playthroughFiles(Game& game, int scene) {
   if (scene < 0 || scene >= static_cast<int>(files.size())) return {};
   const std::string stem = std::filesystem::path(files[scene]).stem().string();
   if (stem.empty()) return {};
-  const std::filesystem::path folder =
-      std::filesystem::path(FB_LEVEL_TESTS) / stem / "playthrough";
+  const std::filesystem::path folder = std::filesystem::path(FB_LEVEL_TESTS) / stem / "playthrough";
   std::vector<std::string> found;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec))

@@ -168,7 +168,8 @@ struct LevelBench : ::testing::Test {
     auto& audio = o->add<AudioManager>();
     audio.sounds.push_back({"Menu Music", "music/menu", 1, true, false, {}});
     audio.sounds.push_back({"Level Music", "music/level", 1, true, false, {}});
-    for (const char* name : effects) audio.sounds.push_back({name, "sfx/blip", 1, false, false, {}});
+    for (const char* name : effects)
+      audio.sounds.push_back({name, "sfx/blip", 1, false, false, {}});
     for (const char* id : {"music/menu", "music/level", "sfx/blip"}) {
       if (w.audioLibrary().find(id)) continue;
       AudioClip clip;

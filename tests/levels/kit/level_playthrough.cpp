@@ -93,7 +93,9 @@ bool LevelPlaythrough::stepUntil(const std::function<bool()>& done, double gameS
   return true;
 }
 
-Sounds LevelPlaythrough::soundsSince(size_t from) const { return lines(LogKind::Sound, from); }
+Sounds LevelPlaythrough::soundsSince(size_t from) const {
+  return lines(LogKind::Sound, from);
+}
 
 std::vector<std::string> LevelPlaythrough::lines(LogKind kind, size_t from) const {
   std::vector<std::string> found;

@@ -60,12 +60,16 @@ class LevelPlaythrough : public ::testing::Test {
   bool stepUntil(const std::function<bool()>& done, double gameSeconds);
 
   Sounds soundsSince(size_t from) const;
-  size_t logSize() const { return game_->world().log().entries().size(); }
+  size_t logSize() const {
+    return game_->world().log().entries().size();
+  }
   // Game time of the first entry of this kind and text from log entry `from` on, or -1.
   double timeOf(LogKind kind, const std::string& text, size_t from = 0) const;
   std::vector<std::string> lines(LogKind kind, size_t from = 0) const;
   GameObject& object(const std::string& path);
-  int stored(const std::string& key, int fallback = 0) { return game_->store().get(key, fallback); }
+  int stored(const std::string& key, int fallback = 0) {
+    return game_->store().get(key, fallback);
+  }
 
   // Taps `nextButton` (a script reference), waits for the selection scene and checks each
   // gadget button's lock.
@@ -74,11 +78,21 @@ class LevelPlaythrough : public ::testing::Test {
   // No warning so far (the player's errors are in err()).
   void expectNoWarnings();
 
-  World& w() { return game_->world(); }
-  Game& game() { return *game_; }
-  sim::Player& player() { return *player_; }
-  const std::vector<PlaythroughStep>& steps() const { return steps_; }
-  std::string err() const { return err_.str(); }
+  World& w() {
+    return game_->world();
+  }
+  Game& game() {
+    return *game_;
+  }
+  sim::Player& player() {
+    return *player_;
+  }
+  const std::vector<PlaythroughStep>& steps() const {
+    return steps_;
+  }
+  std::string err() const {
+    return err_.str();
+  }
 
  private:
   std::unique_ptr<Game> game_;
