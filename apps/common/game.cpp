@@ -72,6 +72,10 @@ AppEventReport Game::appEventReport() {
 }
 
 bool Game::loadContent(const std::string& contentDir, std::string& error) {
+  if (!registry_.errors().empty()) {
+    for (const std::string& m : registry_.errors()) error += m + "\n";
+    return false;
+  }
   ContentErrors errors;
   if (!loadProject(*world_, contentDir, errors)) {
     for (const std::string& m : errors.messages) error += m + "\n";

@@ -3,7 +3,7 @@
 #include "core/scene_ops.h"
 #include "shell/text_controller.h"
 
-namespace fb {
+namespace fb::dslr {
 
 namespace {
 constexpr float kMoveSeconds = 1;
@@ -294,4 +294,4 @@ void CollisionHandler::NailsPlaced() {
   }));
 }
 
-}  // namespace fb
+}  // namespace fb::dslr

@@ -9,7 +9,7 @@
 #include "levels/dslr/drag_dslr.h"
 #include "levels/dslr/dslr_manager.h"
 
-namespace fb {
+namespace fb::dslr {
 
 class CollisionHandler : public DropTargetFor<DSLRManager, Drag_DSLR> {
  public:
@@ -58,4 +58,4 @@ class CollisionHandler : public DropTargetFor<DSLRManager, Drag_DSLR> {
   }
 };
 
-}  // namespace fb
+}  // namespace fb::dslr

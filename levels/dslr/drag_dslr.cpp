@@ -2,7 +2,7 @@
 
 #include "core/scene_ops.h"
 
-namespace fb {
+namespace fb::dslr {
 
 namespace {
 constexpr Vec3 kTrayInPlace{6.69f, 0, 0};
@@ -71,4 +71,4 @@ void Drag_DSLR::releaseReactions() {
   if (rowRuns(ItemType::NewLens)) hide(m->camIndicator, "camIndicator");
 }
 
-}  // namespace fb
+}  // namespace fb::dslr

@@ -6,7 +6,7 @@
 #include "core/draggable_item.h"
 #include "levels/dslr/dslr_manager.h"
 
-namespace fb {
+namespace fb::dslr {
 
 class Drag_DSLR : public DraggableFor<DSLRManager> {
  public:
@@ -21,4 +21,4 @@ class Drag_DSLR : public DraggableFor<DSLRManager> {
   bool rowRuns(ItemType kind, bool always = false) const;
 };
 
-}  // namespace fb
+}  // namespace fb::dslr

@@ -8,7 +8,7 @@
 #include "shell/settinghandler.h"
 #include "shell/store_keys.h"
 
-namespace fb {
+namespace fb::dslr {
 
 namespace {
 constexpr int32_t kScrewsOnCover = 4;
@@ -163,4 +163,4 @@ void DSLRManager::Next() {
   changeSceneViaLoading(kSelectionScene);
 }
 
-}  // namespace fb
+}  // namespace fb::dslr

@@ -8,7 +8,7 @@
 
 #include "platform/world.h"
 
-namespace fb {
+namespace fb::dslr {
 
 class DSLRManager : public Behaviour {
  public:
@@ -77,4 +77,4 @@ class DSLRManager : public Behaviour {
   void removeWires();
 };
 
-}  // namespace fb
+}  // namespace fb::dslr

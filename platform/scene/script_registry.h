@@ -17,8 +17,15 @@ class ScriptRegistry {
  public:
   using Factory = std::function<Behaviour&(GameObject&)>;
 
+  // A second class under a name that is taken is refused and recorded: two levels that both
+  // register "CollisionHandler" must not quietly share one class. The boot stops on errors().
   template <class T>
   void add(std::string_view className) {
+    if (has(className)) {
+      errors_.push_back("script class \"" + std::string(className) +
+                        "\" is registered twice; every script class needs a name of its own");
+      return;
+    }
     const std::string& stable = *names_.insert(std::string(className)).first;
     std::string_view name = stable;
     factories_[stable] = [name](GameObject& o) -> Behaviour& {
@@ -41,8 +48,11 @@ class ScriptRegistry {
     for (auto& [k, v] : factories_) out.push_back(k);
     return out;
   }
+  // Registration mistakes (a name registered twice), one message each.
+  const std::vector<std::string>& errors() const { return errors_; }
 
  private:
+  std::vector<std::string> errors_;
   std::map<std::string, Factory> factories_;
   std::set<std::string> names_;  // stable storage for class names
 };

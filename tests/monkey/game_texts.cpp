@@ -7,14 +7,14 @@
 #include <string_view>
 
 #include "core/draggable_item.h"
-#include "levels/dslr/dslr_manager.h"
+#include "core/level_description.h"
 #include "platform/world.h"
 
 namespace fb::monkey {
 namespace {
 
-constexpr std::array<std::string_view, 3> kFixedTexts = {"indicator", "Soldering Parts",
-                                                         "Exit Button Pressed"};
+// The shell's own; each level names its texts in its description.
+constexpr std::array<std::string_view, 1> kFixedTexts = {"Exit Button Pressed"};
 
 bool anyObject(World& world, const std::function<bool(GameObject&)>& test) {
   bool found = false;
@@ -33,23 +33,6 @@ bool isDragScriptLine(World& world, std::string_view text) {
                    [&](GameObject& o) { return o.name() == name && o.get<Collider>() != nullptr; });
 }
 
-// The DSLR's front switch names each of its wire holders as their wires go.
-bool isWireHolderName(World& world, std::string_view text) {
-  for (DSLRManager* m : world.findObjectsOfType<DSLRManager>())
-    for (const ObjectRef& holder : m->Arrayofthreads)
-      if (const GameObject* h = holder.get(); h && h->name() == text) return true;
-  return false;
-}
-
-// The DSLR's cover bin names the back cover as it takes it.
-bool isLandingCoverName(World& world, std::string_view text) {
-  return anyObject(world, [&](GameObject& o) {
-    if (o.name() != text) return false;
-    const auto* item = o.get<DraggableItem>();
-    return item && item->itemWorking == ItemWorking::collision;
-  });
-}
-
 // An item with printPos set prints its local position every frame: "(x.x, y.y, z.z)".
 bool isPrintedPosition(World& world, std::string_view text) {
   for (DraggableItem* item : world.findObjectsOfType<DraggableItem>()) {
@@ -66,8 +49,12 @@ bool isPrintedPosition(World& world, std::string_view text) {
 bool isGameText(World& world, std::string_view text) {
   for (std::string_view fixed : kFixedTexts)
     if (text == fixed) return true;
-  return isDragScriptLine(world, text) || isWireHolderName(world, text) ||
-         isLandingCoverName(world, text) || isPrintedPosition(world, text);
+  for (const LevelDescription& level : allLevels()) {
+    for (std::string_view fixed : level.logLines)
+      if (text == fixed) return true;
+    if (level.isNamedLogLine && level.isNamedLogLine(world, text)) return true;
+  }
+  return isDragScriptLine(world, text) || isPrintedPosition(world, text);
 }
 
 // A selection button of a gadget whose scene is not built yet refuses with this warning; the

@@ -9,6 +9,7 @@
 #include "tests/monkey/game_texts.h"
 
 namespace fb::monkey {
+using namespace fb::dslr;
 namespace {
 
 struct Judge : ::testing::Test {

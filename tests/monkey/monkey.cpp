@@ -132,14 +132,16 @@ void Monkey::restart() {
   world_.camera().viewport = {0, 0, kScreenWidth, kScreenHeight};
   game_.start(scene_);
   note("start in scene " + std::to_string(scene_));
-  if (!playthrough_.empty() && rng_.chance(0.6f)) playPartOfThePlaythrough();
+  if (!playthroughs_.empty() && rng_.chance(0.6f)) playPartOfThePlaythrough();
   elsewhereSinceStart_ = 0;
   grace_ = rng_.between(0, 60);
   pointer_ = randomScreenPoint();
 }
 
-// The first commands of the playthrough, up to a random point where the finger is up.
+// The first commands of one of the playthroughs, up to a random point where the finger is up.
 void Monkey::playPartOfThePlaythrough() {
+  const std::vector<sim::Command>& playthrough_ =
+      playthroughs_[rng_.below(static_cast<uint32_t>(playthroughs_.size()))];
   std::vector<sim::Command> head;
   std::vector<size_t> cuts;  // where the head may end
   bool held = false;

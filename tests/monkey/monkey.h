@@ -47,7 +47,10 @@ class Monkey {
   void goOnAfterProblems(bool goOn) { goOn_ = goOn; }
   // A scripted way through the scene. Most starts then first play a random part of it, so that
   // the random input also reaches the scene's late steps.
-  void setPlaythrough(std::vector<sim::Command> commands) { playthrough_ = std::move(commands); }
+  // The scene's playthroughs; a start plays part of one of them, chosen at random.
+  void setPlaythroughs(std::vector<std::vector<sim::Command>> scripts) {
+    playthroughs_ = std::move(scripts);
+  }
 
  private:
   struct Spot {
@@ -88,7 +91,7 @@ class Monkey {
   World& world_;
   int scene_;
   Rng rng_;
-  std::vector<sim::Command> playthrough_;
+  std::vector<std::vector<sim::Command>> playthroughs_;
   MonkeyReport report_;
   std::deque<std::string> recent_;  // the last input events
   long target_ = 0;

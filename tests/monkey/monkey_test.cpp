@@ -41,7 +41,7 @@ TEST_P(SceneMonkey, RandomInputStaysClean) {
   Monkey monkey(game, scene, seed);
   monkey.goOnAfterProblems(goOnAfterProblems());
   std::string scriptError;
-  monkey.setPlaythrough(playthroughOf(game, scene, scriptError));
+  monkey.setPlaythroughs(playthroughsOf(game, scene, scriptError));
   ASSERT_EQ(scriptError, "");
   const MonkeyReport r = monkey.run(events);
   std::cerr << "monkey: scene " << scene << ": " << r.events << " events in the scene, "

@@ -40,10 +40,10 @@ const std::vector<sim::Command>& playthrough() {
     Game game(registerGameScripts);
     std::string error;
     EXPECT_TRUE(game.loadContent(FB_BUILT_CONTENT_DIR, error)) << error;
-    std::vector<sim::Command> parsed = playthroughOf(game, 3, error);
+    std::vector<std::vector<sim::Command>> parsed = playthroughsOf(game, 3, error);
     EXPECT_EQ(error, "");
-    EXPECT_FALSE(parsed.empty()) << "no playthrough in " << playthroughFile(game, 3);
-    return parsed;
+    EXPECT_FALSE(parsed.empty()) << "no playthrough for scene 3 in " << FB_LEVEL_TESTS;
+    return parsed.empty() ? std::vector<sim::Command>{} : parsed.front();
   }();
   return commands;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The levels' scripted playthroughs: tests/levels/<scene file name>/playthrough/repair.txt plays
-// that level from its start to its unlock key (tests/levels/dslr/... for scenes/dslr.json).
+// The levels' scripted playthroughs: every tests/levels/<scene file name>/playthrough/*.txt plays
+// that level from its start to its end, one way through it each (tests/levels/dslr/playthrough/
+// for scenes/dslr.json).
 #include <string>
 #include <vector>
 
@@ -12,10 +13,10 @@ class Game;
 
 namespace fb::monkey {
 
-// The file that would hold the playthrough of `scene`.
-std::string playthroughFile(Game& game, int scene);
+// The playthrough files of `scene`, in name order; empty when it has none.
+std::vector<std::string> playthroughFiles(Game& game, int scene);
 
-// Its commands; empty when the scene has none. A script that does not parse is an error.
-std::vector<sim::Command> playthroughOf(Game& game, int scene, std::string& error);
+// Their commands. A script that does not parse is an error.
+std::vector<std::vector<sim::Command>> playthroughsOf(Game& game, int scene, std::string& error);
 
 }  // namespace fb::monkey

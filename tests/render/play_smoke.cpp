@@ -1,10 +1,11 @@
-// The DSLR repair played by `fixbench --play` in a real window under a virtual X server, then
-// on through the next button into the selection scene. It must run to its end, print exactly
-// what fixbench-sim prints for the same script (the window changes nothing about the game),
+// A level's playthrough played by `fixbench --play` in a real window under a virtual X server,
+// then on through the level's next button into the selection scene. It must run to its end, print
+// exactly what fixbench-sim prints for the same script (the window changes nothing about the game),
 // reach the selection scene, and leave one picture per step and one at the end, none blank.
 // Exits 77 (skipped) without xvfb-run.
 //
-//   render_play_smoke FIXBENCH FIXBENCH_SIM CONTENT_DIR REPAIR_SCRIPT OUT_DIR
+//   render_play_smoke FIXBENCH FIXBENCH_SIM CONTENT_DIR SCRIPT OUT_DIR NEXT_BUTTON
+//   (NEXT_BUTTON: the script reference of the level's next button, DSLRManager.nextBtn)
 #include <stb/stb_image.h>
 #include <sys/wait.h>
 
@@ -31,11 +32,9 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 960, kHeight = 540;
 
 // After the repair: the next button, and the selection scene it opens.
-constexpr const char* kOnToSelection =
-    "\n"
-    "## selection\n"
-    "tap DSLRManager.nextBtn\n"
-    "wait 3\n";
+std::string onToSelection(const std::string& nextButton) {
+  return "\n## selection\ntap " + nextButton + "\nwait 3\n";
+}
 
 std::string readText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -88,10 +87,10 @@ bool samePixels(const fs::path& a, const fs::path& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
+  if (argc != 7) {
     std::fprintf(stderr,
-                 "usage: render_play_smoke FIXBENCH FIXBENCH_SIM CONTENT_DIR REPAIR_SCRIPT "
-                 "OUT_DIR\n");
+                 "usage: render_play_smoke FIXBENCH FIXBENCH_SIM CONTENT_DIR SCRIPT OUT_DIR "
+                 "NEXT_BUTTON\n");
     return 2;
   }
   if (!onPath("xvfb-run")) {
@@ -100,6 +99,7 @@ int main(int argc, char** argv) {
   }
   const std::string fixbench = argv[1], sim = argv[2];
   const fs::path contentDir = argv[3], repair = argv[4], outDir = argv[5];
+  const std::string kOnToSelection = onToSelection(argv[6]);
   const std::string repairText = readText(repair);
   if (headingsIn(repairText) == 0) {
     std::fprintf(stderr, "%s has no \"## \" steps\n", repair.string().c_str());

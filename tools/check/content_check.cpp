@@ -48,6 +48,7 @@ void collect(ContentErrors& errors, CheckReport& report) {
 
 CheckReport checkContent(const ScriptRegistry& registry, const CheckOptions& options) {
   CheckReport report;
+  for (const std::string& e : registry.errors()) report.errors.push_back("scripts: " + e);
   const fs::path root(options.contentDir);
   // Messages name files as the content folder's own name plus the path inside it.
   std::string folder = root.lexically_normal().filename().string();

@@ -2,7 +2,7 @@
 // CTest reads as "skipped") when something is missing: Node 20, playwright-core (npm ci in
 // web/), Chromium on PATH, and a web build (web/build.sh).
 import { spawnSync } from "node:child_process";
-import { existsSync } from "node:fs";
+import { existsSync, readdirSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -25,9 +25,17 @@ if (!findChromium()) missing("no chromium on PATH (install the chromium package,
 const dist = process.env.FB_WEB_DIST || join(web, "dist");
 if (!existsSync(join(dist, "index.html"))) missing(`no web build in ${dist} (run web/build.sh)`);
 
+// The shell's and engine's tests, then each level's own file under levels/ (levels/watch.test.mjs).
+const levelDir = join(here, "levels");
+const levelFiles = existsSync(levelDir)
+  ? readdirSync(levelDir)
+      .filter((f) => f.endsWith(".test.mjs"))
+      .sort()
+      .map((f) => join(levelDir, f))
+  : [];
 const run = spawnSync(
   process.execPath,
-  ["--test", "--test-concurrency=1", join(here, "browser.test.mjs")],
+  ["--test", "--test-concurrency=1", join(here, "browser.test.mjs"), ...levelFiles],
   { stdio: "inherit", env: { ...process.env, FB_WEB_DIST: dist } }
 );
 process.exit(run.status === null ? 1 : run.status);

@@ -3,6 +3,7 @@
 #include "tests/levels/dslr/dslr_fixture.h"
 
 namespace fb::test {
+using namespace fb::dslr;
 namespace {
 
 using DslrTargets = DslrBench;

@@ -2,6 +2,7 @@
 #include "tests/levels/dslr/dslr_fixture.h"
 
 namespace fb::test {
+using namespace fb::dslr;
 namespace {
 
 using DslrItems = DslrBench;

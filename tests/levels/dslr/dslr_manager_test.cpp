@@ -7,6 +7,7 @@
 #include "tests/levels/dslr/dslr_fixture.h"
 
 namespace fb::test {
+using namespace fb::dslr;
 namespace {
 
 using DslrController = DslrBench;
