@@ -37,6 +37,10 @@ void playClip(ObjectRef ref, std::string_view what) {
   if (auto* a = needComponent<ClipAnimation>(ref, what)) a->play();
 }
 
+void stopClip(ObjectRef ref, std::string_view what) {
+  if (auto* a = needComponent<ClipAnimation>(ref, what)) a->stop();
+}
+
 void playParticles(ObjectRef ref, std::string_view what) {
   if (auto* p = needComponent<ParticleEffect>(ref, what)) p->play();
 }

@@ -3,6 +3,7 @@
 #include "core/item_kinds.h"
 #include "core/scene_ops.h"
 #include "shell/scene_flow.h"
+#include "shell/settinghandler.h"
 
 namespace fb {
 
@@ -22,8 +23,15 @@ void SelectionManager::start() {
 
 // A gadget whose level is not in the build is refused (with a warning) and stays silent: the
 // selection stays on screen instead of the loading scene waiting for a scene that never comes.
+// The panel does not lock this scene's buttons; a gadget chosen while it is open leaves as the
+// panel's home button does, with the lock cleared and time running, or the loading scene would
+// stand still and the level would open locked.
 void SelectionManager::openLevel(int32_t scene) {
   if (!changeSceneViaLoading(scene)) return;
+  if (Settinghandler::isDrag) {
+    Settinghandler::isDrag = false;
+    world().setTimeScale(1);
+  }
   playSound("LevelSelection");
 }
 

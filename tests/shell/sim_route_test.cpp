@@ -80,6 +80,24 @@ wait 2.5
       << r.output;
 }
 
+// The selection's gadget buttons take a press while the settings panel is open (only level items,
+// level buttons and the menu's buttons are locked by it); the panel's own buttons still work.
+TEST(ShellRoute, TheSelectionButtonsWorkWhileTheSettingsPanelIsOpen) {
+  if (!dslrBuilt()) GTEST_SKIP() << "the DSLR scene is not in this build";
+  const SimRun r = play(R"(start 2
+wait 0.5
+tap "Settings/Settings Button"
+tap "Canvas/DSLR"
+wait 2.5
+tap DSLRManager.Nuts[0]
+)");
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(r.output.find("reaches"), std::string::npos) << r.output;
+  EXPECT_EQ(r.scene, (std::vector<std::string>{"0", "2", "1", "3"})) << r.output;
+  // It left as home does: the level opens with time running and its screws free.
+  EXPECT_NE(r.output.find("sound Nails Swipe"), std::string::npos) << r.output;
+}
+
 TEST(ShellRoute, TheBackKeyOpensTheExitPopUpAndYesQuits) {
   const SimRun r = play(R"(start 0
 wait 2.2
