@@ -1,8 +1,9 @@
 // Player scripts in fixbench-sim's language, played on the phone with a real finger, and the
 // same scripts run through fixbench-sim, so the two can be compared line by line.
 //
-// In the browser, REFs are object paths only, and game time is the page's real time. The
-// gestures follow the simulator's: a tap lasts one frame; drag and rub glide for 0.25 s
+// In the browser, REFs are object paths only, and every wait and gesture is timed by the game's
+// own clock (what it has drawn), never by the wall clock, so a busy machine plays the same
+// script, only slower. The gestures follow the simulator's: a tap lasts one frame; drag and rub glide for 0.25 s
 // (following the target), then hold until the item is taken or the spot has faded.
 import { spawnSync } from "node:child_process";
 
@@ -53,10 +54,9 @@ function taken(probe, tookPointer) {
 export async function playScript(phone, commands) {
   for (const command of commands) {
     const [verb, ...rest] = command.words;
-    const sleep = (s) => phone.page.waitForTimeout(s * 1000);
     if (verb === "start") continue;
     if (verb === "wait") {
-      await sleep(Number(rest[0]));
+      await phone.waitGame(Number(rest[0]));
     } else if (verb === "frames") {
       await phone.frames(Number(rest[0]));
     } else if (verb === "tap") {
