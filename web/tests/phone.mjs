@@ -196,20 +196,21 @@ export class Phone {
     await this.touchEnd();
   }
 
-  // Moves the held finger to wherever `where()` says, re-asked at every step, over `seconds` of
-  // the game's clock; stops early once `done()` holds. Resolves to whether it did.
+  // Moves the held finger to wherever `where()` says, re-asked every frame, over `seconds` of the
+  // game's clock: each frame it is as far along as the clock (a slow machine's long frames take
+  // longer strides, not more time); stops early once `done()` holds. Resolves to whether it did.
   async glide(where, seconds, done = async () => false) {
     const from = this.lastPoint || (await where());
-    const steps = Math.max(1, Math.round(seconds * 60));
     const started = await this.clock();
-    for (let i = 1; i <= steps; ++i) {
+    const capAt = Date.now() + wallClockCap(seconds);
+    for (let t = 0; t < 1 && Date.now() < capAt; ) {
+      await this.frames(1);
+      t = seconds > 0 ? Math.min(1, ((await this.clock()) - started) / seconds) : 1;
       const to = await where();
-      const t = i / steps;
       const point = { x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t };
       await this.touchMove(point);
       this.lastPoint = point;
       if (await done()) return true;
-      await this.untilClock(started + (seconds * i) / steps);
     }
     return false;
   }

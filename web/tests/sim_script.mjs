@@ -31,8 +31,23 @@ function scriptError(command, message) {
   return new Error(`script line ${command.line} (${command.words.join(" ")}): ${message}`);
 }
 
+// An object that is still moving (a tool going back to its place) is waited for, up to a
+// second of the game's clock: a press aimed at where it was a round trip ago could miss it.
+async function atRest(phone, path) {
+  const until = (await phone.clock()) + 1;
+  let p = await phone.probe(path);
+  if (!p.found) return p;
+  while ((await phone.clock()) < until) {
+    await phone.frames(1);
+    const next = await phone.probe(path);
+    if (!next.found || (next.touch.x === p.touch.x && next.touch.y === p.touch.y)) return next;
+    p = next;
+  }
+  return p;
+}
+
 async function touchable(phone, command, path) {
-  const p = await phone.probe(path);
+  const p = await atRest(phone, path);
   if (!p.found) throw scriptError(command, `"${path}": ${p.why}`);
   if (!p.active) throw scriptError(command, `"${path}" is not active`);
   if (!p.onScreen) throw scriptError(command, `"${path}" is off the screen`);
