@@ -37,13 +37,17 @@ void playClip(ObjectRef ref, std::string_view what) {
   if (auto* a = needComponent<ClipAnimation>(ref, what)) a->play();
 }
 
+void stopClip(ObjectRef ref, std::string_view what) {
+  if (auto* a = needComponent<ClipAnimation>(ref, what)) a->stop();
+}
+
 void playParticles(ObjectRef ref, std::string_view what) {
   if (auto* p = needComponent<ParticleEffect>(ref, what)) p->play();
 }
 
 void playSound(std::string_view name) {
   if (AudioManager* audio = AudioManager::instance.get()) {
-    audio->Play(name);
+    audio->Play(name);  // forwards its caller's sound name
   } else {
     world().log().warn("no sound service for \"" + std::string(name) + "\"");
   }

@@ -28,6 +28,7 @@ void setColliderEnabled(ObjectRef ref, bool enabled, std::string_view what = "ob
 void setAnimatorEnabled(ObjectRef ref, bool enabled, std::string_view what = "object");
 void setSpriteVisible(ObjectRef ref, bool visible, std::string_view what = "object");
 void playClip(ObjectRef ref, std::string_view what = "object");
+void stopClip(ObjectRef ref, std::string_view what = "object");
 void playParticles(ObjectRef ref, std::string_view what = "EndParticle");
 
 // Plays a named effect through the sound service.

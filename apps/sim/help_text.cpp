@@ -28,17 +28,24 @@ in double quotes.
   moveto REF           glide the held pointer onto REF over 0.25 s, following it if it moves
   moveto X Y           glide the held pointer to the world point X Y over 0.25 s
   release              lift the pointer (one frame)
-  drag REF to REF      press the item, glide onto the target's centre (following it), hold
-                       until the item is taken (its draggable script removed or switched
-                       off, or its collider gone or disabled) or 2 s pass, release
+  drag REF to REF      press the item; when the target is hidden or off the screen, hold the
+                       item still until the press has brought the target in (a tray that
+                       slides in), at most 2 s, else a script error; then glide onto the
+                       target's centre (following it), hold until the item is taken (its
+                       draggable script removed or switched off, or its collider gone or
+                       disabled) or 2 s pass, release
   deliver REF          drag the item onto its own myMainObj when that names an object, else
-                       onto the first open drop target on the screen that accepts it
+                       onto the first open drop target on the screen that accepts it, else
+                       onto the first open one off the screen that accepts it
   deliver all KIND     deliver every item of that ItemType member that can be pressed now
                        (active, collider enabled, on the screen), in scene order
   rub REF over REF     press the tool, hold it over the spot until the spot has faded and
                        closed (at most 10 s), release
   rub REF              the same over every open spot on the screen that accepts the tool,
                        in scene order, in one press
+  rub all KIND         rub REF with the first tool of that ItemType member that can be
+                       pressed now and that an open spot on the screen accepts, so a tool
+                       no script field holds can be used
   key back             hold the back key for one frame
   dump REF             print: dump <path> active=<0/1> pos=<x>,<y> collider=<on/off/none>
                        order=<n> alpha=<a> (active in the hierarchy, world position, sprite
@@ -72,8 +79,8 @@ item that was not taken, a spot that did not fade) and opened links go to standa
 
 exit status: 0 when the script ran to its end (or the game quit), 1 when the content or the
 store could not be used, 2 on a script error: a bad line, an unknown REF (the nearest names
-are listed), a press off the screen, a gesture the pointer state does not allow. Script
-errors name their line: "play.txt:12: unknown object "Camra" (nearest: "Camera")".
+are listed), a press off the screen, a drag target still off the screen when the hold ends,
+a gesture the pointer state does not allow. Script errors name their line: "play.txt:12: unknown object "Camra" (nearest: "Camera")".
 )help";
 }
 

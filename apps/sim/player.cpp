@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "apps/common/game.h"
 #include "apps/sim/nearest_names.h"
@@ -21,6 +22,12 @@ std::string quoted(const GameObject& o) {
 
 Vec2 lerp2(Vec2 a, Vec2 b, float t) {
   return a + (b - a) * t;
+}
+
+std::string secondsText(float seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(seconds));
+  return text;
 }
 
 Vec2 clampToScreen(Vec2 p) {
@@ -177,13 +184,7 @@ void Player::execute(const Command& c) {
       requireDropTargets();
       requireReleased("rub");
       GameObject& tool = resolve(c.first);
-      const World::DropInfo& d = world_.dropInfo();
-      std::vector<ObjectRef> spots;
-      world_.forEachObject([&](GameObject& o) {
-        if (&o == &tool || !o.activeInHierarchy()) return;
-        if (d.isOpenTarget(o) && d.accepts(o, tool) && touchPointOf(world_, o).onScreen)
-          spots.push_back(o.ref());
-      });
+      const std::vector<ObjectRef> spots = openSpotsFor(tool);
       if (spots.empty()) throw ScriptError("no open spot on the screen accepts " + quoted(tool));
       rub(tool, spots);
       return;
@@ -196,6 +197,11 @@ void Player::execute(const Command& c) {
       rub(tool, {spot.ref()});
       return;
     }
+    case CommandKind::RubAll:
+      requireDropTargets();
+      requireReleased("rub");
+      rubAll(c.itemKind);
+      return;
     case CommandKind::KeyBack:
       backKey_ = true;
       step();
@@ -272,30 +278,64 @@ bool Player::hold(const std::function<Vec2()>& target, float seconds,
   return done();
 }
 
+bool Player::onScreenNow(ObjectRef object) {
+  GameObject* o = object.get();
+  return o && o->activeInHierarchy() && touchPointOf(world_, *o).onScreen;
+}
+
+std::string Player::whereOffScreen(ObjectRef object, const std::string& name) {
+  GameObject* o = object.get();
+  if (!o) return name + " is gone";
+  const TouchPoint t = touchPointOf(world_, *o);
+  std::string text = name + ": it is at " + describePlace(t);
+  if (!o->activeInHierarchy()) return text + ", hidden";
+  return text + ", off the screen (" + describeView(world_, t.ui) + ")";
+}
+
 void Player::dragOnto(GameObject& item, GameObject& target) {
   const ObjectRef itemRef = item.ref(), targetRef = target.ref();
   const std::string itemName = quoted(item), targetName = quoted(target);
-  const TouchPoint aim = touchPointOf(world_, target);
-  if (!aim.onScreen) {
-    throw ScriptError("cannot drag onto " + targetName + ": it is at " + describePlace(aim) +
-                      ", off the screen (" + describeView(world_, aim.ui) + ")");
-  }
   const std::vector<SlotId> handlers = pointerScripts(item);
   auto taken = [&] { return isTaken(itemRef, handlers); };
-  Vec2 last = aim.screen;
+  press(item, "drag");
+  // The press may bring the target in (a tray slides onto the screen): keep the item held
+  // where it is until the target shows, then glide after it.
+  bool done = false;
+  if (!onScreenNow(targetRef)) {
+    const Vec2 still = pointer_;
+    auto arrived = [&] { return taken() || onScreenNow(targetRef); };
+    if (!hold([&] { return still; }, timings.dragHoldSeconds, arrived)) {
+      const std::string where = whereOffScreen(targetRef, targetName);
+      release();
+      throw ScriptError("cannot drag onto " + where + " after holding " + itemName + " for " +
+                        secondsText(timings.dragHoldSeconds) + " s");
+    }
+    done = taken();
+  }
+  Vec2 last = pointer_;
   auto follow = [&] {
     if (GameObject* now = targetRef.get()) last = touchPointOf(world_, *now).screen;
     return clampToScreen(last);
   };
-  press(item, "drag");
-  const bool done =
-      glide(follow, timings.glideSeconds, taken) || hold(follow, timings.dragHoldSeconds, taken);
+  if (!done)
+    done =
+        glide(follow, timings.glideSeconds, taken) || hold(follow, timings.dragHoldSeconds, taken);
   release();
   if (!done) {
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(timings.dragHoldSeconds));
-    warn(itemName + " was not taken by " + targetName + " within " + seconds + " s");
+    warn(itemName + " was not taken by " + targetName + " within " +
+         secondsText(timings.dragHoldSeconds) + " s");
   }
+}
+
+std::vector<ObjectRef> Player::openSpotsFor(GameObject& tool) {
+  const World::DropInfo& d = world_.dropInfo();
+  std::vector<ObjectRef> spots;
+  world_.forEachObject([&](GameObject& o) {
+    if (&o == &tool || !o.activeInHierarchy()) return;
+    if (d.isOpenTarget(o) && d.accepts(o, tool) && touchPointOf(world_, o).onScreen)
+      spots.push_back(o.ref());
+  });
+  return spots;
 }
 
 void Player::rub(GameObject& tool, const std::vector<ObjectRef>& spots) {
@@ -331,9 +371,8 @@ void Player::rub(GameObject& tool, const std::vector<ObjectRef>& spots) {
       return !now || !now->activeInHierarchy() || !d.isOpenTarget(*now) || toolTaken();
     };
     if (!glide(over, timings.glideSeconds, faded) && !hold(over, timings.rubHoldSeconds, faded)) {
-      char seconds[32];
-      std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(timings.rubHoldSeconds));
-      warn(spotName + " did not fade under " + toolName + " within " + seconds + " s");
+      warn(spotName + " did not fade under " + toolName + " within " +
+           secondsText(timings.rubHoldSeconds) + " s");
     }
   }
   if (held_) release();
@@ -345,19 +384,24 @@ GameObject* Player::deliveryTarget(GameObject& item) {
     if (!field) continue;
     if (auto* ref = std::get_if<ObjectRef*>(&*field); ref && (*ref)->get()) return (*ref)->get();
   }
+  // One on the screen first; else one off it, which the press may bring in.
   const World::DropInfo& d = world_.dropInfo();
-  GameObject* found = nullptr;
+  GameObject *onScreen = nullptr, *offScreen = nullptr;
   world_.forEachObject([&](GameObject& o) {
-    if (found || &o == &item || !o.activeInHierarchy()) return;
-    if (d.isOpenTarget(o) && d.accepts(o, item) && touchPointOf(world_, o).onScreen) found = &o;
+    if (onScreen || &o == &item || !o.activeInHierarchy()) return;
+    if (!d.isOpenTarget(o) || !d.accepts(o, item)) return;
+    if (touchPointOf(world_, o).onScreen)
+      onScreen = &o;
+    else if (!offScreen)
+      offScreen = &o;
   });
-  return found;
+  return onScreen ? onScreen : offScreen;
 }
 
 void Player::deliver(GameObject& item) {
   if (!world_.dropInfo().isItem(item)) throw ScriptError(quoted(item) + " is not a draggable item");
   GameObject* target = deliveryTarget(item);
-  if (!target) throw ScriptError("no open drop target on the screen accepts " + quoted(item));
+  if (!target) throw ScriptError("no open drop target accepts " + quoted(item));
   dragOnto(item, *target);
 }
 
@@ -367,7 +411,7 @@ bool Player::pressableNow(GameObject& o) {
   return collider && collider->enabled() && touchPointOf(world_, o).onScreen;
 }
 
-void Player::deliverAll(const std::string& kind) {
+std::vector<ObjectRef> Player::pressableItemsOfKind(const std::string& kind) {
   const World::DropInfo& d = world_.dropInfo();
   std::vector<ObjectRef> items;
   std::vector<std::string> members;
@@ -382,11 +426,27 @@ void Player::deliverAll(const std::string& kind) {
   if (std::find(members.begin(), members.end(), kind) == members.end())
     throw ScriptError("unknown item kind \"" + kind + "\"" + nearestSuffix(kind, members));
   if (items.empty()) throw ScriptError("no item of kind " + kind + " can be pressed now");
-  for (ObjectRef item : items) {
+  return items;
+}
+
+void Player::deliverAll(const std::string& kind) {
+  const World::DropInfo& d = world_.dropInfo();
+  for (ObjectRef item : pressableItemsOfKind(kind)) {
     // An earlier delivery may have hidden, taken or locked this one.
     GameObject* o = item.get();
     if (o && pressableNow(*o) && d.isItem(*o)) deliver(*o);
   }
+}
+
+void Player::rubAll(const std::string& kind) {
+  // The first tool of the kind that some open spot accepts: the level need not keep it in a
+  // field for the script to name it.
+  for (ObjectRef item : pressableItemsOfKind(kind)) {
+    GameObject* tool = item.get();
+    const std::vector<ObjectRef> spots = openSpotsFor(*tool);
+    if (!spots.empty()) return rub(*tool, spots);
+  }
+  throw ScriptError("no open spot on the screen accepts a tool of kind " + kind);
 }
 
 void Player::dump(const Reference& ref) {

@@ -68,12 +68,23 @@ class Player {
              const std::function<bool()>& done = {});
   bool hold(const std::function<Vec2()>& target, float seconds, const std::function<bool()>& done);
 
+  // Is the object shown and on the screen now?
+  bool onScreenNow(ObjectRef object);
+  // "<name>: it is at (x, y), off the screen (...)" for an object a gesture waited for.
+  std::string whereOffScreen(ObjectRef object, const std::string& name);
+
   // Compound gestures.
   void dragOnto(GameObject& item, GameObject& target);
+  // The open spots on the screen that accept the tool, in scene order.
+  std::vector<ObjectRef> openSpotsFor(GameObject& tool);
   void rub(GameObject& tool, const std::vector<ObjectRef>& spots);
   GameObject* deliveryTarget(GameObject& item);
   void deliver(GameObject& item);
+  // Items of that ItemType member that can be pressed now; a ScriptError when the kind is
+  // unknown or none can.
+  std::vector<ObjectRef> pressableItemsOfKind(const std::string& kind);
   void deliverAll(const std::string& kind);
+  void rubAll(const std::string& kind);
   bool pressableNow(GameObject& object);
   // Out of the player's hand: the item's pointer scripts were removed or switched off, or its
   // collider, or the item itself, is gone.

@@ -166,7 +166,7 @@ constexpr std::array kCommands{
     Syntax{"release", "release"},
     Syntax{"drag", "drag REF to REF"},
     Syntax{"deliver", "deliver REF | deliver all KIND"},
-    Syntax{"rub", "rub REF | rub REF over REF"},
+    Syntax{"rub", "rub REF | rub REF over REF | rub all KIND"},
     Syntax{"key", "key back"},
     Syntax{"dump", "dump REF"},
     Syntax{"store", "store"},
@@ -257,6 +257,12 @@ std::string parseArguments(std::string_view name, const std::vector<Word>& args,
     return ref(args[0], c.first) ? "" : error;
   }
   if (name == "rub") {
+    if (n >= 1 && args[0].is("all")) {
+      c.kind = CommandKind::RubAll;
+      if (n != 2 || args[1].text.empty()) return usage;
+      c.itemKind = args[1].text;
+      return {};
+    }
     if (n == 1) {
       c.kind = CommandKind::Rub;
       return ref(args[0], c.first) ? "" : error;
@@ -398,6 +404,8 @@ std::string formatCommand(const Command& c) {
       return "rub " + formatReference(c.first);
     case CommandKind::RubOver:
       return "rub " + formatReference(c.first) + " over " + formatReference(c.second);
+    case CommandKind::RubAll:
+      return "rub all " + c.itemKind;
     case CommandKind::KeyBack:
       return "key back";
     case CommandKind::Dump:

@@ -42,6 +42,7 @@ enum class CommandKind {
   DeliverAll,   // deliver all KIND
   Rub,          // rub REF
   RubOver,      // rub REF over REF
+  RubAll,       // rub all KIND
   KeyBack,      // key back
   Dump,         // dump REF
   Store,        // store
@@ -54,7 +55,7 @@ struct Command {
   double seconds = 0;       // wait
   float x = 0, y = 0;       // moveto X Y, in world units
   Reference first, second;  // the object; drag and rub: the item or tool, then the target
-  std::string itemKind;     // deliver all
+  std::string itemKind;     // deliver all, rub all
   friend bool operator==(const Command&, const Command&) = default;
 };
 

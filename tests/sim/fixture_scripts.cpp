@@ -75,6 +75,7 @@ void FixtureMover::onPress() {
 
 void FixtureDrag::onPress() {
   grab_ = object().worldPosition().xy() - pointerInWorld(world());
+  if (slideIn.isSet()) moveWorld(slideIn, {0, -2, 0}, 1.0f);
 }
 
 void FixtureDrag::onDrag() {
@@ -89,6 +90,7 @@ void FixtureDrag::onRelease() {
 void FixtureDrag::reflect(Reflect& r) {
   r.enumField("itemType", itemType, kFixtureKinds, "ItemType");
   r.field("myMainObj", myMainObj, {.optional = true});
+  r.field("slideIn", slideIn, {.optional = true});
 }
 
 void FixtureSlot::onTriggerEnter(Collider& other) {

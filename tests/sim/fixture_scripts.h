@@ -57,11 +57,12 @@ class FixtureMover : public Behaviour {
   void onPress() override;
 };
 
-// Follows the pointer while held.
+// Follows the pointer while held; a press slides `slideIn`, where set, to (0, -2) in 1 s.
 class FixtureDrag : public Behaviour {
  public:
   FixtureKind itemType = FixtureKind::Part;
   ObjectRef myMainObj;
+  ObjectRef slideIn;
 
   bool handlesPointer() const override { return true; }
   void onPress() override;

@@ -94,6 +94,37 @@ TEST(SimPlay, DragFollowsAMovingTargetAndWarnsWhenNothingTakesTheItem) {
       << p.err;
 }
 
+TEST(SimPlay, DragAndDeliverWaitForATargetThatThePressBringsIn) {
+  // The press slides the tray in from x 12; the part is held still until its slot's centre is
+  // on the screen, then glides after it and is taken well before the tray has stopped.
+  for (const char* script :
+       {"start 3\ndrag \"Part C\" to \"Sliding Tray/Slot C\"\n", "start 3\ndeliver \"Part C\"\n",
+        // No slot of its own: the first open one that accepts it, off
+        // the screen before the press.
+        "start 3\ndeliver \"Part E\"\n"}) {
+    const Played p = play(std::string(script) + "dump \"Sliding Tray\"\n");
+    EXPECT_EQ(p.code, kSimOk) << script << p.err;
+    EXPECT_EQ(p.err.find("t.txt"), std::string::npos) << script << p.err;
+    const size_t took = p.out.find("log took Part");
+    ASSERT_NE(took, std::string::npos) << script << p.out;
+    const double at = std::stod(p.out.substr(p.out.rfind('\n', took) + 1));
+    EXPECT_GT(at, 0.3) << script << p.out;
+    EXPECT_LT(at, 0.8) << script << p.out;
+    EXPECT_EQ(p.out.find("dropped"), std::string::npos) << script << p.out;
+  }
+}
+
+TEST(SimPlay, RubAllFindsTheToolByItsKind) {
+  // No script field holds the polish: the kind names it.
+  const Played p = play("start 3\nrub all Buffer\n");
+  EXPECT_EQ(p.code, kSimOk) << p.err;
+  EXPECT_TRUE(hasLine(p.out, "0.28 log clean Smudge")) << p.out;
+  EXPECT_TRUE(hasLine(p.out, "0.30 log dropped Polish")) << p.out;
+  // On the bench scene it is the same gesture as naming the tool.
+  const std::string named = play("start 1\nrub Buffer\n").out;
+  EXPECT_EQ(play("start 1\nrub all Buffer\n").out, named);
+}
+
 TEST(SimPlay, PressMovetoRelease) {
   const Played p = play("start 1\npress \"Part B\"\nmoveto 0 0.5\ndump \"Part B\"\nrelease\n");
   EXPECT_EQ(p.code, kSimOk) << p.err;
@@ -213,6 +244,14 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptFault{"start 1\ndeliver all Prat\n",
                     "t.txt:2: unknown item kind \"Prat\" (nearest: \"Part\")"},
         ScriptFault{"start 1\nrub Lamp\n", "t.txt:2: no open spot on the screen accepts \"Lamp\""},
+        ScriptFault{"start 3\nrub all Part\n",
+                    "t.txt:2: no open spot on the screen accepts a tool of kind Part"},
+        ScriptFault{"start 3\nrub all Prat\n",
+                    "t.txt:2: unknown item kind \"Prat\" (nearest: \"Part\")"},
+        ScriptFault{"start 3\ndeliver \"Part D\"\n",
+                    "t.txt:2: cannot drag onto \"Far Tray/Slot D\": it is at (20.00, -2.00), off "
+                    "the screen (the view shows x -8.85..8.85, y -5.00..5.00) after holding \"Part "
+                    "D\" for 2 s"},
         ScriptFault{"start 0\ndeliver Menu\n", "t.txt:2: no drop targets known"},
         ScriptFault{"start 2\n", "t.txt:1: no scene 2 in the build index"},
         ScriptFault{"start 1\ntap Lamp\nwait soon\n",
