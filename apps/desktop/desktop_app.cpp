@@ -54,7 +54,25 @@ std::optional<render::GlyphAtlas> loadFont() {
   return atlas;
 }
 
-void useDesktopServices(Game& game, const DesktopOptions& options) {
+// The saved progress, when there is a place for it: the front end keeps it, so it can tell the
+// player when progress is not being kept.
+struct SavedProgress {
+  std::unique_ptr<FileStore> store;
+  bool noPlace = false;  // no data folder at all
+  bool told = false;
+
+  bool notSaving() const { return noPlace || (store && store->notSaving()); }
+  // Once, in the window's title, where it does not get in the way of play; the reason is on
+  // standard error already.
+  void tellOnce(GlfwWindow& window) {
+    if (told || !notSaving()) return;
+    told = true;
+    window.setTitle("Fixbench (progress is not being saved)");
+    complain("progress is not being saved; the game goes on");
+  }
+};
+
+void useDesktopServices(Game& game, const DesktopOptions& options, SavedProgress& progress) {
   game.setAudio(openAudioDevice(options.mute, complain));
   game.setApp(std::make_unique<DesktopAppServices>(game.appEventReport()));
   // A played script leaves the player's saved progress alone unless told where to keep its own.
@@ -63,9 +81,11 @@ void useDesktopServices(Game& game, const DesktopOptions& options) {
       options.dataDir.empty() ? defaultDataDir() : std::filesystem::path(options.dataDir);
   if (dataDir.empty()) {
     complain("no data folder (neither XDG_DATA_HOME nor HOME is set): progress is not saved");
+    progress.noPlace = true;
     return;
   }
-  game.setStore(std::make_unique<FileStore>(storeFileIn(dataDir), complain));
+  progress.store = std::make_unique<FileStore>(storeFileIn(dataDir), complain);
+  game.useStore(*progress.store);
 }
 
 std::string iconPath(const std::string& contentDir) {
@@ -121,7 +141,8 @@ int runDesktop(const DesktopOptions& options, Clock::time_point processStart) {
   }
 
   // The game starts first: what its first frame draws tells which atlas pages to decode while
-  // the window opens.
+  // the window opens. The store outlives the game, whose objects use it to the end.
+  SavedProgress progress;
   Game game(registerGameScripts);
   World& world = game.world();
   world.log().setKeep(false);
@@ -132,7 +153,7 @@ int runDesktop(const DesktopOptions& options, Clock::time_point processStart) {
     events.emplace(world.log(), std::cout, std::cerr);
   else
     world.log().setEcho(true);
-  useDesktopServices(game, options);
+  useDesktopServices(game, options, progress);
   if (!game.loadContent(contentDir, error)) {
     complain(error);
     return 1;
@@ -190,6 +211,7 @@ int runDesktop(const DesktopOptions& options, Clock::time_point processStart) {
     const float dt = std::min(static_cast<float>(now - last), world.maxFrameDelta);
     last = now;
     game.frame(dt);
+    progress.tellOnce(window);
     renderer->render(world, window.framebufferWidth(), window.framebufferHeight());
     window.swapBuffers();
     if (options.exitAfterFirstFrame) {

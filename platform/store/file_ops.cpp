@@ -19,6 +19,9 @@ class SystemFileOps : public FileOps {
   std::error_code readFile(const std::filesystem::path& path, std::size_t limit,
                            std::string& out) override {
     out.clear();
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return lastError();
+    if (std::error_code ec = regularFile(st)) return ec;
     // O_NONBLOCK so a FIFO put in the store's place cannot hang the game at start.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return lastError();
@@ -28,7 +31,7 @@ class SystemFileOps : public FileOps {
   }
 
   std::error_code createFile(const std::filesystem::path& path, int& fd) override {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     return fd < 0 ? lastError() : std::error_code();
   }
 
@@ -81,11 +84,17 @@ class SystemFileOps : public FileOps {
   }
 
  private:
+  static std::error_code regularFile(const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
+    if (!S_ISREG(st.st_mode)) return std::make_error_code(std::errc::invalid_argument);
+    return {};
+  }
+
   static std::error_code readOpen(int fd, std::size_t limit, std::string& out) {
     struct stat st;
     if (::fstat(fd, &st) != 0) return lastError();
-    if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
-    if (!S_ISREG(st.st_mode)) return std::make_error_code(std::errc::invalid_argument);
+    // Checked again: something else may have been put in its place since.
+    if (std::error_code ec = regularFile(st)) return ec;
     if (static_cast<std::size_t>(st.st_size) > limit) {
       return std::make_error_code(std::errc::file_too_large);
     }

@@ -15,10 +15,12 @@ class FileOps {
 
   // Reads a whole regular file of at most `limit` bytes. Fails with no_such_file_or_directory
   // when it is missing, file_too_large when it is bigger than `limit`, is_a_directory or
-  // invalid_argument when it is not a regular file.
+  // invalid_argument when it is not a regular file (which is then never opened: opening a
+  // device or a FIFO can have effects of its own).
   virtual std::error_code readFile(const std::filesystem::path& path, std::size_t limit,
                                    std::string& out) = 0;
-  // Creates (or empties) a file for writing.
+  // Creates a new file for writing. Fails with file_exists when anything, a link among them,
+  // already has that name: nothing that was there is ever followed or written over.
   virtual std::error_code createFile(const std::filesystem::path& path, int& fd) = 0;
   // Writes some of `data`; `written` says how much (a short write is not an error).
   virtual std::error_code write(int fd, std::string_view data, std::size_t& written) = 0;

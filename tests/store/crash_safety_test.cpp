@@ -77,8 +77,13 @@ TEST(StoreCrashSafety, NoAcknowledgedValueIsLostUnderRandomKills) {
 
   test::TempDir dir;
   const std::filesystem::path file = storeFileIn(dir.path());
-  std::filesystem::path temp = file;
-  temp += ".tmp";
+  // The temporary files a killed writer left behind (its save was cut short).
+  auto leftovers = [&] {
+    int count = 0;
+    for (const std::string& name : dir.names())
+      count += name.rfind("store.txt.tmp-", 0) == 0 ? 1 : 0;
+    return count;
+  };
   store_format::Entries expected;  // what the store must hold now
   int next = 1;                    // the next value the writer will store
   int acknowledged = 0, inFlightLanded = 0, killedMidSave = 0, roundsWithAck = 0;
@@ -115,11 +120,12 @@ TEST(StoreCrashSafety, NoAcknowledgedValueIsLostUnderRandomKills) {
     }
     acknowledged += static_cast<int>(acks.size());
     roundsWithAck += acks.empty() ? 0 : 1;
-    killedMidSave += std::filesystem::exists(temp) ? 1 : 0;
+    killedMidSave += leftovers() > 0 ? 1 : 0;
 
     std::vector<std::string> warnings;
     FileStore store(file, [&](std::string_view w) { warnings.emplace_back(w); });
     ASSERT_TRUE(warnings.empty()) << "round " << round << ": " << warnings[0];
+    ASSERT_EQ(leftovers(), 0) << "a dead writer's temporary file is cleared away at the next start";
     auto loaded = store.entries();
     store_format::Entries got(loaded.begin(), loaded.end());
     if (got != expected) {

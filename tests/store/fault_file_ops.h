@@ -7,10 +7,12 @@
 
 namespace fb::test {
 
-enum class Step { Create, Write, SyncFile, Close, Rename, SyncDirectory, MoveAside };
+enum class Step { Read, Create, Write, SyncFile, Close, Rename, SyncDirectory, MoveAside };
 
 inline const char* stepName(Step step) {
   switch (step) {
+    case Step::Read:
+      return "read";
     case Step::Create:
       return "create";
     case Step::Write:
@@ -52,6 +54,7 @@ class FaultFileOps : public FileOps {
 
   std::error_code readFile(const std::filesystem::path& path, std::size_t limit,
                            std::string& out) override {
+    if (auto ec = fault(Step::Read)) return ec;
     return real_.readFile(path, limit, out);
   }
   std::error_code createFile(const std::filesystem::path& path, int& fd) override {

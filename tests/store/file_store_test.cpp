@@ -1,6 +1,19 @@
 #include "platform/store/file_store.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <iostream>
 
 #include "platform/store/data_dir.h"
 #include "platform/store/memory_store.h"
@@ -83,13 +96,143 @@ TEST_F(FileStoreTest, DamagedFileIsKeptAsideEveryTimeUnderANewName) {
   EXPECT_EQ(open()->get("Mobile"), 2);
 }
 
-TEST_F(FileStoreTest, UnreadableStoreIsMovedAsideToo) {
-  std::filesystem::create_directories(file / "inside");  // a folder where the file belongs
-  auto store = open();
+// Whatever is not a regular file stands where the store belongs is left alone: never read,
+// moved or replaced. Play goes on from defaults without saving.
+TEST_F(FileStoreTest, SomethingOtherThanAFileIsNeverMovedOrReplaced) {
+  struct Case {
+    const char* kind;
+    std::function<bool(const std::filesystem::path&)> make;  // false: cannot be made here
+    std::filesystem::file_type type;
+  };
+  const std::vector<Case> cases = {
+      {"folder",
+       [](const std::filesystem::path& at) {
+         std::filesystem::create_directories(at / "inside");
+         return true;
+       },
+       std::filesystem::file_type::directory},
+      {"FIFO", [](const std::filesystem::path& at) { return ::mkfifo(at.c_str(), 0644) == 0; },
+       std::filesystem::file_type::fifo},
+      {"socket",
+       [](const std::filesystem::path& at) {
+         int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         if (at.native().size() >= sizeof address.sun_path) return false;
+         std::strcpy(address.sun_path, at.c_str());
+         bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+         ::close(fd);
+         return bound;
+       },
+       std::filesystem::file_type::socket},
+      // A copy of /dev/null's node; only root may make one.
+      {"device",
+       [](const std::filesystem::path& at) {
+         return ::mknod(at.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+       },
+       std::filesystem::file_type::character},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::filesystem::remove_all(file.parent_path());
+    std::filesystem::create_directories(file.parent_path());
+    if (!c.make(file)) {
+      std::cout << "skipped: a " << c.kind << " cannot be made here\n";
+      continue;
+    }
+    warnings.clear();
+    auto store = open();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("is not a regular file"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("progress is not saved"), std::string::npos) << warnings[0];
+    EXPECT_TRUE(store->notSaving());
+    store->set("Laptop", 3);
+    EXPECT_EQ(store->get("Laptop"), 3) << "play goes on with the value in memory";
+    EXPECT_EQ(warnings.size(), 1u) << "said once";
+    EXPECT_EQ(std::filesystem::symlink_status(file).type(), c.type);
+    EXPECT_EQ(names(), std::vector<std::string>{"store.txt"}) << "nothing moved aside or written";
+  }
+  // The device itself, named directly.
+  warnings.clear();
+  FileStore devNull("/dev/null", [this](std::string_view w) { warnings.emplace_back(w); });
+  devNull.set("Mobile", 2);
+  EXPECT_EQ(std::filesystem::status("/dev/null").type(), std::filesystem::file_type::character);
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("cannot be read"), std::string::npos) << warnings[0];
-  store->set("Laptop", 3);
-  EXPECT_EQ(open()->get("Laptop"), 3);
+  EXPECT_NE(warnings[0].find("is not a regular file"), std::string::npos) << warnings[0];
+}
+
+// A read that fails says nothing about the file's contents: it stays where it is, byte for
+// byte, and nothing is saved over it in this run.
+TEST_F(FileStoreTest, AFailingReadLeavesTheFileWhereItIs) {
+  const std::vector<std::pair<std::errc, std::string>> cases = {
+      {std::errc::too_many_files_open, "Too many open files"},
+      {std::errc::permission_denied, "Permission denied"},
+      {std::errc::io_error, "Input/output error"},
+  };
+  for (const auto& [error, text] : cases) {
+    SCOPED_TRACE(text);
+    std::filesystem::remove_all(file.parent_path());
+    open()->set("Smart Watch ", 1);
+    const std::string before = test::readAll(file);
+    warnings.clear();
+
+    FaultFileOps ops;
+    ops.failOnce(Step::Read, error);
+    auto store = open(ops);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("cannot be read: " + text), std::string::npos) << warnings[0];
+    EXPECT_TRUE(store->notSaving());
+    store->set("Mobile", 2);
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(test::readAll(file), before);
+    EXPECT_EQ(names(), std::vector<std::string>{"store.txt"});
+    EXPECT_EQ(open()->get("Smart Watch "), 1) << "the next start finds the progress again";
+  }
+}
+
+// The same with the process really out of file handles.
+TEST_F(FileStoreTest, RunningOutOfFileHandlesLosesNothing) {
+  open()->set("Smart Watch ", 1);
+  const std::string before = test::readAll(file);
+  warnings.clear();
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+  std::vector<int> held;
+  std::unique_ptr<FileStore> store;
+  {
+    rlimit few = old;
+    few.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held.push_back(fd);
+    store = open();
+    store->set("Mobile", 2);
+    for (int fd : held) ::close(fd);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old), 0);
+  }
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings[0].find("Too many open files"), std::string::npos) << warnings[0];
+  EXPECT_EQ(test::readAll(file), before);
+  EXPECT_EQ(open()->get("Smart Watch "), 1);
+}
+
+// The folder cannot be made (under a regular file, under /proc): a warning, and play goes on.
+TEST_F(FileStoreTest, AFolderThatCannotBeMadeStillLetsThePlayerPlay) {
+  std::filesystem::create_directories(dir.path());
+  test::writeAll(dir.path() / "plain-file", "x");
+  for (const std::filesystem::path& at :
+       {dir.path() / "plain-file" / "fixbench" / "store.txt",
+        std::filesystem::path("/proc/fixbench-store-test/store.txt")}) {
+    SCOPED_TRACE(at.string());
+    warnings.clear();
+    FileStore store(at, [this](std::string_view w) { warnings.emplace_back(w); });
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("cannot be made"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("progress is not saved"), std::string::npos) << warnings[0];
+    store.set("Mobile", 2);
+    EXPECT_EQ(store.get("Mobile"), 2);
+    EXPECT_TRUE(store.notSaving());
+    EXPECT_EQ(warnings.size(), 1u);
+  }
 }
 
 TEST_F(FileStoreTest, DamagedFileThatCannotBeMovedIsNeverOverwritten) {
@@ -155,16 +298,140 @@ TEST_F(FileStoreTest, KillBetweenWriteAndRenameLeavesTheOldValue) {
     ops.dieAt(Step::Rename);
     open(ops)->set("Mobile", 3);  // the temporary file is written and synced, then the process dies
   }
-  std::filesystem::path temp = file;
-  temp += ".tmp";
-  ASSERT_TRUE(std::filesystem::exists(temp));
+  ASSERT_EQ(names().size(), 2u) << "the temporary file is left behind";
   warnings.clear();
   auto store = open();
   EXPECT_EQ(store->get("Mobile"), 2);
   EXPECT_TRUE(warnings.empty());
-  store->set("Laptop", 3);  // the leftover temporary file is simply replaced
-  EXPECT_FALSE(std::filesystem::exists(temp));
+  store->set("Laptop", 3);
   EXPECT_EQ(open()->get("Laptop"), 3);
+}
+
+// A temporary file whose writer is gone is cleared away at the next start; one that another
+// running copy of the game is writing is left alone.
+TEST_F(FileStoreTest, LeftoverTemporaryFilesOfDeadWritersAreRemoved) {
+  open()->set("Mobile", 2);
+  pid_t gone = ::fork();
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string dead = "store.txt.tmp-" + std::to_string(gone) + "-1";
+  const std::string alive = "store.txt.tmp-" + std::to_string(::getppid()) + "-7";
+  test::writeAll(file.parent_path() / dead, "half a save");
+  test::writeAll(file.parent_path() / alive, "a save under way");
+  open();
+  EXPECT_EQ(names(), (std::vector<std::string>{"store.txt", alive}));
+}
+
+// Names planted where the temporary file goes (links to another file, the very name the next
+// save would pick) are never followed or written over.
+TEST_F(FileStoreTest, TheTemporaryFileNeverFollowsALink) {
+  std::filesystem::create_directories(file.parent_path());
+  const std::filesystem::path victim = dir.path() / "victim.txt";
+  test::writeAll(victim, "not the store's");
+  const std::string pid = std::to_string(::getpid());
+  for (const std::string& name : {std::string("store.txt.tmp"), "store.txt.tmp-" + pid + "-1",
+                                  "store.txt.tmp-" + pid + "-2"}) {
+    std::filesystem::create_symlink(victim, file.parent_path() / name);
+  }
+  auto store = open();
+  store->set("Mobile", 2);
+  store->set("Mobile", 3);
+  EXPECT_TRUE(warnings.empty()) << warnings[0];
+  EXPECT_EQ(test::readAll(victim), "not the store's");
+  EXPECT_EQ(open()->get("Mobile"), 3);
+  EXPECT_FALSE(std::filesystem::is_symlink(file));
+}
+
+// A store file that is a link stays one: saves replace the file it points to, in its folder.
+TEST_F(FileStoreTest, AStoreThatIsALinkKeepsPointingWhereItPointed) {
+  const std::filesystem::path elsewhere = dir.path() / "synced" / "progress.txt";
+  struct Case {
+    const char* kind;
+    std::filesystem::path linkTo;
+    bool targetExists;
+  };
+  for (const Case& c :
+       {Case{"absolute", elsewhere, true}, Case{"relative", "../../synced/progress.txt", true},
+        Case{"to a file not made yet", elsewhere, false}}) {
+    SCOPED_TRACE(c.kind);
+    std::filesystem::remove_all(dir.path());
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::create_directories(elsewhere.parent_path());
+    if (c.targetExists) test::writeAll(elsewhere, store_format::encode({{"Smart Watch ", 1}}));
+    std::filesystem::create_symlink(c.linkTo, file);
+    warnings.clear();
+    auto store = open();
+    EXPECT_EQ(store->get("Smart Watch "), c.targetExists ? 1 : 0);
+    store->set("Mobile", 2);
+    EXPECT_TRUE(warnings.empty()) << warnings[0];
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(std::filesystem::read_symlink(file), c.linkTo);
+    EXPECT_EQ(open()->get("Mobile"), 2);
+    EXPECT_EQ(FileStore(elsewhere, {}).get("Mobile"), 2);
+    EXPECT_EQ(names(), std::vector<std::string>{"store.txt"});
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(elsewhere.parent_path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary file is left beside the target";
+  }
+}
+
+// Four copies of the game saving to one store at once: every save lands whole, none fails.
+TEST_F(FileStoreTest, SeveralCopiesSavingAtOnceNeverFail) {
+  open()->set("Mobile", 0);
+  std::vector<pid_t> copies;
+  for (int copy = 0; copy < 4; ++copy) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      bool warned = false;
+      FileStore store(file, [&](std::string_view) { warned = true; });
+      for (int i = 0; i < 200 && !warned; ++i) store.set("Copy " + std::to_string(copy), i);
+      _exit(warned ? 1 : 0);
+    }
+    copies.push_back(pid);
+  }
+  for (pid_t pid : copies) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a copy saw a failing save";
+  }
+  auto store = open();
+  EXPECT_TRUE(warnings.empty()) << warnings[0];
+  EXPECT_TRUE(store->has("Mobile"));
+  EXPECT_EQ(names(), std::vector<std::string>{"store.txt"});
+}
+
+// A save that fails is what the front ends tell the player about.
+TEST_F(FileStoreTest, NotSavingIsKnownWhileSavesFail) {
+  FaultFileOps ops;
+  auto store = open(ops);
+  EXPECT_FALSE(store->notSaving());
+  ops.failAlways(Step::Write);
+  store->set("Mobile", 2);
+  EXPECT_TRUE(store->notSaving());
+  ops.stopFailing();
+  store->set("Mobile", 3);
+  EXPECT_FALSE(store->notSaving());
+}
+
+// A store right at the size limit loads, and saves again.
+TEST_F(FileStoreTest, AStoreAtTheSizeLimitLoadsAndSavesAgain) {
+  std::filesystem::create_directories(file.parent_path());
+  store_format::Entries entries{{"Mobile", 2}};
+  const std::size_t base = store_format::encode(entries).size();
+  entries["Padding"] = 1;
+  const std::size_t withPad = store_format::encode(entries).size();
+  entries.erase("Padding");
+  entries[std::string(FileStore::kMaxFileSize - base - (withPad - base) + 7, 'P')] = 1;
+  const std::string bytes = store_format::encode(entries);
+  ASSERT_EQ(bytes.size(), FileStore::kMaxFileSize);
+  test::writeAll(file, bytes);
+  auto store = open();
+  EXPECT_TRUE(warnings.empty()) << warnings[0];
+  store->set("Mobile", 3);
+  EXPECT_FALSE(store->notSaving());
+  EXPECT_EQ(open()->get("Mobile"), 3);
 }
 
 TEST_F(FileStoreTest, ShortWritesStillSaveTheWholeFile) {

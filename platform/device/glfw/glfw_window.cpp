@@ -155,6 +155,10 @@ double GlfwWindow::seconds() const {
   return glfwGetTime();
 }
 
+void GlfwWindow::setTitle(const std::string& title) {
+  glfwSetWindowTitle(window_.get(), title.c_str());
+}
+
 void GlfwWindow::swapBuffers() {
   glfwSwapBuffers(window_.get());
 }

@@ -40,6 +40,7 @@ class GlfwWindow {
   void pollInto(World& world);
   void swapBuffers();
   void toggleFullscreen();
+  void setTitle(const std::string& title);
 
   int framebufferWidth() const { return fbWidth_; }
   int framebufferHeight() const { return fbHeight_; }
