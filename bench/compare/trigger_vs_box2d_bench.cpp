@@ -4,7 +4,7 @@
 //
 // Both sides must do the same work: before timing, each Box2D row plays the same moves beside
 // our engine and compares the overlapping pairs step by step ("steps_differing" must be 0).
-// Box2D's shapes are shrunk by its polygon skin so that its overlap test matches our boxes.
+// Box2D's boxes have no skin (polygon radius 0), so that its overlap test matches ours.
 // Box2D only updates the contacts of awake bodies, so moved bodies are woken every step; the
 // "unwoken" row shows what skipping that does (its bodies fall asleep and its pairs go stale).
 #include <benchmark/benchmark.h>
@@ -104,7 +104,8 @@ struct Box2DScene {
       def.userData.pointer = n;
       b2Body* body = world.CreateBody(&def);
       b2PolygonShape shape;
-      shape.SetAsBox(b.w / 2 - b2_polygonRadius, b.h / 2 - b2_polygonRadius);
+      shape.SetAsBox(b.w / 2, b.h / 2);
+      shape.m_radius = 0;  // no skin: a sensor then touches exactly where our box does
       b2FixtureDef fixture;
       fixture.shape = &shape;
       fixture.isSensor = b.trigger;
@@ -155,7 +156,8 @@ Check compareOverlaps(Box2DMode mode) {
   Check check;
   for (int s = 0; s < kCheckSteps; ++s) {
     const PairList a = ours.overlaps(s);
-    if (a != theirs.overlaps(s)) ++check.differing;
+    const PairList b = theirs.overlaps(s);
+    if (a != b) ++check.differing;
     check.overlaps += static_cast<double>(a.size());
   }
   check.overlaps /= kCheckSteps;
