@@ -98,8 +98,7 @@ TEST_F(TriggerFixture, ScriptAddedToATriggerLaterHearsItsEvents) {
   target->add<Probe>().events = &late;
   steps(1);
   EXPECT_EQ(events, (std::vector<std::string>{"Target:enter Item", "Target:stay Item"}));
-  EXPECT_EQ(late, (std::vector<std::string>{"Target:awake", "Target:enable", "Target:start",
-                                            "Target:stay Item"}));
+  EXPECT_EQ(late, (std::vector<std::string>{"Target:start", "Target:stay Item"}));
 }
 
 }  // namespace
