@@ -105,6 +105,11 @@ export class Phone {
     return this.page.evaluate((p) => window.fixbench.probe(p), path);
   }
 
+  // Where an item belongs and the open drop targets that take it now (object paths).
+  targets(path) {
+    return this.page.evaluate((p) => window.fixbench.targets(p), path);
+  }
+
   async waitForScene(scene, timeoutMs = 120000) {
     await this.page.waitForFunction((s) => window.fixbench.state().scene === s, scene, {
       timeout: timeoutMs,
