@@ -104,9 +104,7 @@ EMSCRIPTEN_KEEPALIVE const char* fb_web_targets(const char* path) {
   std::string why;
   fb::GameObject* item = fb::web::findReferenced(world, path, &why);
   if (!item) return fb::web::reply({{"found", false}, {"why", why}});
-  std::string ignored;
-  const fb::GameObject* own =
-      fb::web::findReferenced(world, fb::web::pathOf(*item) + ".myMainObj", &ignored);
+  const fb::GameObject* own = fb::web::fieldObject(*item, "myMainObj");
   nlohmann::json targets = nlohmann::json::array();
   for (fb::GameObject* t : fb::web::openTargetsFor(world, *item))
     targets.push_back(fb::web::pathOf(*t));

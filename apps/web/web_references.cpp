@@ -71,6 +71,11 @@ GameObject* follow(GameObject& o, std::string_view step, std::string* why) {
 
 }  // namespace
 
+GameObject* fieldObject(GameObject& object, std::string_view field) {
+  std::string why;
+  return follow(object, field, &why);
+}
+
 std::string pathOf(const GameObject& object) {
   std::string path = object.name();
   for (const GameObject* p = object.parent().get(); p; p = p->parent().get())

@@ -16,6 +16,9 @@ namespace fb::web {
 // The object a reference names, or nullptr with *why set.
 GameObject* findReferenced(World& world, std::string_view reference, std::string* why);
 
+// The object that a field of one of the object's scripts holds (`myMainObj`), or nullptr.
+GameObject* fieldObject(GameObject& object, std::string_view field);
+
 // "Camera Inside/Cover Screw 1": the names from the scene root down to the object.
 std::string pathOf(const GameObject& object);
 

@@ -60,6 +60,7 @@ describe("the whole game on a phone", { concurrency: false }, () => {
       for (const later of gadgets.slice(i + 1)) {
         assert.equal(await isOpen(phone, later.button), false, `${later.button} is still locked`);
       }
+      process.stdout.write(`# ${g.button.trim()}: ${g.script}\n`);
       await phone.tapAt((await phone.probe(`Canvas/${g.button}`)).touch);
       await phone.waitForScene(g.scene);
       await playScript(phone, parseScript(readFileSync(join(levelTests, g.script), "utf8")));
