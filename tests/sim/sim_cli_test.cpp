@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +74,40 @@ TEST(SimCommandLine, ExitCodes) {
 
   r = runSim("-", "frames 1\n", "/nonexistent-content");
   EXPECT_EQ(r.code, 1) << r.output;
+}
+
+// Scripts that are no scripts, or would never end: a clear error and exit 2, before the game
+// boots or as soon as the bound is passed.
+TEST(SimCommandLine, ScriptsThatCannotBePlayedAreRefused) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("fb-sim-cli-dir-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path big = folder / "big.txt";
+  {
+    std::ofstream out(big);
+    for (std::size_t written = 0; written <= (1u << 20); written += 7) out << "wait 0\n";
+  }
+  struct Case {
+    std::string args;
+    std::string input;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"'" + folder.string() + "'", "", "cannot read " + folder.string() + ": Is a directory"},
+      {"'" + big.string() + "'", "", big.string() + ": longer than 1048576 bytes"},
+      {"/dev/zero", "", "/dev/zero: longer than 1048576 bytes"},
+      {"-", std::string((1u << 20) + 1, '#'), "<stdin>: longer than 1048576 bytes"},
+      {"-", "wait 2000\nwait 2000\n", "<stdin>:2: the script plays longer than 3600 seconds"},
+      // Gestures count too: at one frame a second each tap takes two seconds.
+      {"--fps 1 -", "wait 3598\ntap Lens\ntap Lens\n",
+       "<stdin>:3: the script plays longer than 3600 seconds"},
+  };
+  for (const Case& c : cases) {
+    const Ran r = runSim(c.args, c.input);
+    EXPECT_EQ(r.code, 2) << c.args << ": " << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
