@@ -92,21 +92,27 @@ bool Game::hasScene(int index) const {
   return world_->sceneAvailable(index);
 }
 
-void Game::start(int scene) {
+bool Game::start(int scene) {
   world_->loadScene(0);
   world_->applyPendingLoad();
+  if (world_->lastLoadFailed()) return false;
   // A frame of no length: the menu's scripts start (the sound service among them) without
   // any game time passing.
   world_->frame(0);
   if (scene != 0) {
     world_->loadScene(scene);
     world_->applyPendingLoad();
+    if (world_->lastLoadFailed()) return false;
   }
+  return true;
 }
 
 bool Game::boot(const BootOptions& options, std::string& error) {
   if (!loadContent(options.contentDir, error)) return false;
-  start(options.scene);
+  if (!start(options.scene)) {
+    error = "scene " + std::to_string(world_->activeScene()) + " cannot be loaded";
+    return false;
+  }
   return true;
 }
 

@@ -51,7 +51,11 @@ int runSim(const SimOptions& options, std::string_view script, std::ostream& out
     err << "no scene 0 in the build index of " << options.contentDir << "\n";
     return kSimCannotRun;
   }
-  game.start(scene);
+  if (!game.start(scene)) {
+    out.flush();
+    err << "scene " << world.activeScene() << " cannot be loaded; the game cannot start\n";
+    return kSimCannotRun;
+  }
 
   Player player(game, options.fps, out, err, options.scriptName);
   // Gestures take game time of their own (a drag holds up to 2 s, a rub up to 10 s a spot):

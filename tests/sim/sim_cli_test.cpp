@@ -111,3 +111,30 @@ TEST(SimCommandLine, ScriptsThatCannotBePlayedAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scene the game needs at its start that cannot be built: no blank run, exit 1.
+TEST(SimCommandLine, ASceneThatCannotBeLoadedAtTheStartEndsTheRun) {
+  const std::filesystem::path content =
+      std::filesystem::temp_directory_path() / ("fb-sim-cli-content-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(content);
+  std::filesystem::copy(FB_SIM_PLAIN_CONTENT, content, std::filesystem::copy_options::recursive);
+  std::ofstream(content / "project.json")
+      << R"({"scenes": ["scenes/plain.json", "scenes/broken.json"], "layers": ["Default"]})";
+  std::ofstream(content / "scenes" / "broken.json") << R"({"objects": [{"name": 3}]})";
+  Ran r = runSim("-", "start 1\nwait 1\n", content.string());
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("content/scenes/broken.json: /objects/0/name"), std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("scene 1 cannot be loaded"), std::string::npos) << r.output;
+
+  std::filesystem::copy_file(content / "scenes" / "broken.json", content / "scenes" / "plain.json",
+                             std::filesystem::copy_options::overwrite_existing);
+  r = runSim("-", "wait 1\n", content.string());
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("scene 0 cannot be loaded"), std::string::npos) << r.output;
+  std::filesystem::remove_all(content);
+}
+
+}  // namespace
