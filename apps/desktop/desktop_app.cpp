@@ -193,6 +193,7 @@ int runDesktop(const DesktopOptions& options, Clock::time_point processStart) {
     complain("cannot open a window: " + opened.error);
     return 1;
   }
+  if (!opened.notice.empty()) complain(opened.notice);
   GlfwWindow& window = *opened.window;
   const double windowMs = millisecondsSince(processStart);
 

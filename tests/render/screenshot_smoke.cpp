@@ -64,7 +64,8 @@ std::string readText(const std::filesystem::path& file) {
 }
 
 // A menu that cannot be built ends the game with exit 1 and says why, rather than leaving a
-// blank window; a data folder that cannot be made is told to the player, and play goes on.
+// blank window; a data folder that cannot be made is told to the player, and play goes on; a
+// window larger than can be drawn is made smaller.
 int checkRefusals(const std::string& fixbench, const std::filesystem::path& contentDir,
                   const std::filesystem::path& outDir) {
   int failures = 0;
@@ -98,6 +99,20 @@ int checkRefusals(const std::string& fixbench, const std::filesystem::path& cont
     ++failures;
   } else {
     std::printf("no data folder: ok, the player is told\n");
+  }
+
+  // A window larger than anything can draw is made smaller, keeping its shape.
+  code = runGame(fixbench, contentDir,
+                 "--exit-after-first-frame --size 16384x9216 --data-dir " +
+                     shellQuoted((outDir / "data").string()),
+                 outDir / "huge-window.log");
+  text = readText(outDir / "huge-window.log");
+  if (code != 0 || text.find("it is 8192 x 4608") == std::string::npos ||
+      text.find("context, 8192 x 4608") == std::string::npos) {
+    std::printf("huge window: FAILED: exit %d\n%s", code, text.c_str());
+    ++failures;
+  } else {
+    std::printf("huge window: ok, 8192 x 4608\n");
   }
   return failures;
 }

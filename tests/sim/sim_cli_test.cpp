@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,55 @@ TEST(SimCommandLine, ASceneThatCannotBeLoadedAtTheStartEndsTheRun) {
   r = runSim("-", "wait 1\n", content.string());
   EXPECT_EQ(r.code, 1) << r.output;
   EXPECT_NE(r.output.find("scene 0 cannot be loaded"), std::string::npos) << r.output;
+  std::filesystem::remove_all(content);
+}
+
+}  // namespace
+
+namespace {
+
+// The DSLR level with values no play could survive: the scene is refused where each one stands,
+// and the run ends with exit 1 rather than playing on without it.
+TEST(SimCommandLine, TheLevelRefusesValuesItCannotPlay) {
+  const std::filesystem::path content =
+      std::filesystem::temp_directory_path() / ("fb-sim-cli-game-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(content);
+  std::filesystem::copy(FB_SIM_GAME_CONTENT, content, std::filesystem::copy_options::recursive);
+  const std::filesystem::path dslr = content / "scenes" / "dslr.json";
+  std::ifstream in(dslr);
+  const std::string original{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  auto with = [&](std::vector<std::pair<std::string, std::string>> edits) {
+    std::string text = original;
+    for (const auto& [from, to] : edits) {
+      const size_t at = text.find(from);
+      EXPECT_NE(at, std::string::npos) << from;
+      if (at != std::string::npos) text.replace(at, from.size(), to);
+    }
+    std::ofstream(dslr, std::ios::trunc) << text;
+  };
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> edits;
+    std::vector<std::string> errors;
+  };
+  const std::string at = "content/scenes/dslr.json: /objects/0/scripts/0/";
+  const std::vector<Case> cases = {
+      {{{"\"completedNut\": 0", "\"completedNut\": 2147483647"},
+        {"\"EndParticle\": \"#endParticle\"", "\"EndParticle\": \"#mainBg\""},
+        {"\"scale\": 2,", "\"scale\": 1e38,"}},
+       {at + "completedNut: value 2147483647 is out of range (0 to 4)",
+        at + "EndParticle: object \"#mainBg\" has no ParticleEffect",
+        "content/scenes/dslr.json: /objects/1/scale: number out of range"}},
+      {{{"\"id\": \"endParticle\",", "\"id\": \"endParticle\", \"id\": \"sparks\","}},
+       {"/id: key \"id\" appears more than once in this object"}},
+  };
+  for (const Case& c : cases) {
+    with(c.edits);
+    const Ran r = runSim("-", "start 3\nwait 1\n", content.string());
+    EXPECT_EQ(r.code, 1) << r.output;
+    for (const std::string& error : c.errors)
+      EXPECT_NE(r.output.find(error), std::string::npos) << error << "\n" << r.output;
+    EXPECT_NE(r.output.find("scene 3 cannot be loaded"), std::string::npos) << r.output;
+  }
   std::filesystem::remove_all(content);
 }
 
