@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -65,10 +66,25 @@ int envInt(const char* name, int fallback) {
   return text ? std::atoi(text) : fallback;
 }
 
+// How long after the writer starts the kills may come: 6 ms, or four saves' time where the
+// disk is busy (an fsync can take tens of milliseconds while other work writes), so that kills
+// still land among the saves; at most 30 ms.
+int killWindowMicros() {
+  test::TempDir dir;
+  FileStore store(storeFileIn(dir.path()), {});
+  const auto start = std::chrono::steady_clock::now();
+  constexpr int kSaves = 10;
+  for (int i = 0; i < kSaves; ++i) store.set("Mobile", i);
+  const auto perSave = std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::steady_clock::now() - start) /
+                       kSaves;
+  return std::clamp(static_cast<int>(4 * perSave.count()), 6000, 30000);
+}
+
 TEST(StoreCrashSafety, NoAcknowledgedValueIsLostUnderRandomKills) {
   const unsigned seed = test::testSeed();
   const int rounds = envInt("FB_STORE_KILL_ROUNDS", 1000);
-  const int maxDelayUs = envInt("FB_STORE_KILL_MAX_DELAY_US", 6000);
+  const int maxDelayUs = envInt("FB_STORE_KILL_MAX_DELAY_US", killWindowMicros());
   std::cout << "random-kill seed " << seed << ", " << rounds << " kills, delay up to " << maxDelayUs
             << " us (replay with FB_TEST_SEED)\n";
   RecordProperty("seed", std::to_string(seed));
