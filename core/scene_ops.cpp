@@ -47,7 +47,7 @@ void playParticles(ObjectRef ref, std::string_view what) {
 
 void playSound(std::string_view name) {
   if (AudioManager* audio = AudioManager::instance.get()) {
-    audio->Play(name);
+    audio->Play(name);  // forwards its caller's sound name
   } else {
     world().log().warn("no sound service for \"" + std::string(name) + "\"");
   }

@@ -294,6 +294,10 @@ void World::setActiveChanged(GameObject& o, bool wasActiveInHierarchy) {
 void World::activateNew(ObjectRef root) {
   GameObject* r = root.get();
   if (!r) return;
+  if (deferredActivation_) {  // a scene being built beside the running one wakes later
+    deferredActivation_->push_back(root);
+    return;
+  }
   std::vector<GameObject*> all;
   collectSubtree(*r, false, all);
   for (GameObject* o : all) o->live_ = true;
@@ -484,22 +488,51 @@ void World::destroyAllButKept() {
   dropUnkeptTimed();
 }
 
+// The new scene is built beside the running one, still asleep; only when it built without an
+// error does the running scene go and the new one wake. A scene that fails leaves the game where
+// it was, with the loader's errors (file and place) in the log.
 void World::applyPendingLoad() {
   if (!pendingScene_) return;
   const int index = *pendingScene_;
   pendingScene_.reset();
-  destroyAllButKept();
-  freeDestroyed();
-  activeScene_ = index;
-  lastLoadFailed_ = !sceneBuilder_;
   if (!sceneBuilder_) {
+    destroyAllButKept();
+    freeDestroyed();
+    activeScene_ = index;
+    lastLoadFailed_ = true;
     log_.warn("no scene loader installed");
+    log_.trace(LogKind::Scene, std::to_string(index));
     return;
   }
-  if (!sceneBuilder_(*this, index)) {
-    lastLoadFailed_ = true;
-    log_.warn("scene " + std::to_string(index) + " failed to load");
+  std::vector<ObjectRef> running;
+  for (const ObjectRef& r : roots_)
+    if (GameObject* o = r.get(); o && !o->kept_) running.push_back(r);
+  const bool first = activeScene_ < 0 && running.empty();
+  deferredActivation_.emplace();
+  const bool built = sceneBuilder_(*this, index);
+  std::vector<ObjectRef> arrived = std::move(*deferredActivation_);
+  deferredActivation_.reset();
+  lastLoadFailed_ = !built;
+  if (!built) {
+    for (const ObjectRef& r : arrived) destroy(r);
+    freeDestroyed();
+    if (first) {
+      activeScene_ = index;  // nothing ran before: the game has no scene to stay in
+      log_.warn("scene " + std::to_string(index) + " failed to load");
+      log_.trace(LogKind::Scene, std::to_string(index));
+    } else {
+      log_.warn("scene " + std::to_string(index) + " failed to load; staying in scene " +
+                std::to_string(activeScene_));
+    }
+    return;
   }
+  for (const ObjectRef& r : running) destroy(r);
+  pressed_ = {};
+  pressedButton_ = {};
+  dropUnkeptTimed();
+  freeDestroyed();
+  activeScene_ = index;
+  for (const ObjectRef& r : arrived) activateNew(r);
   log_.trace(LogKind::Scene, std::to_string(index));
 }
 

@@ -303,6 +303,8 @@ class World {
   int activeScene_ = -1;
   std::optional<int> pendingScene_;
   bool lastLoadFailed_ = false;
+  // While a scene is built beside the running one: its roots, to wake once the old one is gone.
+  std::optional<std::vector<ObjectRef>> deferredActivation_;
   std::function<bool(World&, int)> sceneBuilder_;
   std::function<ObjectRef(World&, const Prefab&, ObjectRef)> prefabBuilder_;
   DropInfo dropInfo_;

@@ -94,9 +94,42 @@
   function isFullscreen() {
     return !!(document.fullscreenElement || document.webkitFullscreenElement);
   }
-  function updateFullscreenButton() {
-    fullscreenButton.hidden = !requestFullscreen || !fullscreenEnabled || isFullscreen();
+  // The button sits on a letterbox bar, never over the picture: as large as a fingertip where
+  // the bar allows (48 px), smaller on a narrow bar, and not at all where there is no bar to
+  // hold it. The game letterboxes itself to its aspect ratio, 85:48.
+  var pictureAspect = 85 / 48;
+  var buttonMargin = 4;
+  var fullscreenFits = true;
+  function safeInset(side) {
+    var value = getComputedStyle(root).getPropertyValue("--safe-" + side);
+    return parseFloat(value) || 0;
   }
+  function placeFullscreenButton() {
+    var w = window.innerWidth;
+    var h = window.innerHeight;
+    // Beside the picture (a landscape screen wider than the game), else above it; a notch's
+    // inset is not usable.
+    var sideBar = Math.max(0, (w - h * pictureAspect) / 2);
+    var topBar = Math.max(0, (h - w / pictureAspect) / 2);
+    var onSide = sideBar >= topBar;
+    var inset = onSide ? safeInset("left") : safeInset("top");
+    var room = (onSide ? sideBar : topBar) - inset - 2 * buttonMargin;
+    var size = Math.min(48, Math.floor(room));
+    fullscreenFits = size >= 32;
+    if (fullscreenFits) {
+      var along = buttonMargin + (onSide ? safeInset("top") : safeInset("left"));
+      fullscreenButton.style.width = size + "px";
+      fullscreenButton.style.height = size + "px";
+      fullscreenButton.style.left = (onSide ? inset + buttonMargin : along) + "px";
+      fullscreenButton.style.top = (onSide ? along : inset + buttonMargin) + "px";
+    }
+  }
+  function updateFullscreenButton() {
+    placeFullscreenButton();
+    fullscreenButton.hidden =
+      !requestFullscreen || !fullscreenEnabled || isFullscreen() || !fullscreenFits;
+  }
+  window.addEventListener("resize", updateFullscreenButton);
   fullscreenButton.addEventListener("click", function () {
     var asked = requestFullscreen.call(root, { navigationUI: "hide" });
     Promise.resolve(asked)

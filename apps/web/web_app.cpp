@@ -97,6 +97,7 @@ bool WebApp::makeRenderer(std::string* error) {
 void WebApp::layoutView() {
   Camera& camera = game_.world().camera();
   camera.viewport = render::letterbox(canvas_.width(), canvas_.height(), camera.aspect);
+  pointer_.setPicture(camera.viewport);
 }
 
 void WebApp::tick() {

@@ -98,14 +98,17 @@ EMSCRIPTEN_KEEPALIVE const char* fb_web_store() {
   return fb::web::reply(j);
 }
 
-// {"scene":2,"frames":120,"gameTime":2.5,"sceneFailed":false}: the active scene, the frames
-// drawn so far and the game's clock.
+// {"scene":2,"frames":120,"gameTime":2.5,"realTime":2.5,"sceneFailed":false}: the active
+// scene, the frames drawn so far and the game's clocks (realTime runs while the panel stops
+// game time; both advance by at most the longest frame the game allows, so a busy browser's
+// clock runs slow, not ahead of what was drawn).
 EMSCRIPTEN_KEEPALIVE const char* fb_web_state() {
   if (!target) return fb::web::reply({{"scene", -1}, {"frames", 0}});
   fb::World& world = target->game().world();
   return fb::web::reply({{"scene", world.activeScene()},
                          {"frames", target->renderedFrames()},
                          {"gameTime", world.gameTime()},
+                         {"realTime", world.realTime()},
                          {"sceneFailed", world.lastLoadFailed()}});
 }
 

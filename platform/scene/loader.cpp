@@ -47,7 +47,9 @@ void checkTemplatesApart(const BuildOptions& options, const std::vector<Template
   if (templates.empty()) return;
   World scratch;
   World::BuildScope building(scratch);
-  SceneBuild build(scratch, options, errors, objectCount);
+  BuildOptions apart = options;
+  apart.sites = nullptr;  // these objects are thrown away at once
+  SceneBuild build(scratch, apart, errors, objectCount);
   std::set<std::string> done;
   for (const TemplateRef& t : templates)
     if (done.insert(t.key()).second) build.buildInstance(t, {});
@@ -206,16 +208,20 @@ bool buildSceneJson(World& world, const ScriptRegistry& registry, const nlohmann
 bool checkSceneFile(const ScriptRegistry& registry, const std::string& path, ContentErrors& errors,
                     const ProjectConfig& project, const AtlasIndex* atlas,
                     const AnimationIndex& animations, const std::set<std::string>* audioIds,
-                    const std::string& displayName) {
+                    const std::string& displayName, const SceneInspector& inspect) {
   const size_t before = errors.messages.size();
   const auto source = readSource(path, displayName, errors, false);
   if (!source) return false;
   World scratch;
   scratch.project() = project;
-  const BuildOptions options = optionsFor(registry, indexFor(project, atlas, animations, audioIds),
-                                          templatesNextTo(path), source->displayName);
-  return buildParsedScene(scratch, options, source, errors, false) &&
-         errors.messages.size() == before;
+  BuildOptions options = optionsFor(registry, indexFor(project, atlas, animations, audioIds),
+                                    templatesNextTo(path), source->displayName);
+  SceneSites sites;
+  if (inspect) options.sites = &sites;
+  const bool built =
+      buildParsedScene(scratch, options, source, errors, false) && errors.messages.size() == before;
+  if (built && inspect) inspect(scratch, sites);
+  return built;
 }
 
 bool checkTemplateFile(const ScriptRegistry& registry, const std::string& path,

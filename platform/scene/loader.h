@@ -2,6 +2,7 @@
 // Loading content into a world: the project (scene build index, draw layers, atlas index,
 // animation clips), the scene and prefab builders that World uses, and checks of single files
 // for the content checker. Every error names the file, the JSON pointer and what was expected.
+#include <functional>
 #include <set>
 #include <string>
 
@@ -9,6 +10,7 @@
 
 #include "platform/scene/content_errors.h"
 #include "platform/scene/content_index.h"
+#include "platform/scene/scene_sites.h"
 #include "platform/scene/script_registry.h"
 #include "platform/world.h"
 
@@ -38,10 +40,13 @@ bool buildSceneJson(World& world, const ScriptRegistry& registry, const nlohmann
 
 // Validates a scene file against the given content (a null atlas or null audio ids are not
 // checked) without keeping anything: it is built into a scratch world and no script runs.
+// When the scene built without errors, `inspect` may look at the scratch world (fields set,
+// nothing awake) before it is thrown away, with the place of every object and script.
+using SceneInspector = std::function<void(World& scratch, const SceneSites& sites)>;
 bool checkSceneFile(const ScriptRegistry& registry, const std::string& path, ContentErrors& errors,
                     const ProjectConfig& project, const AtlasIndex* atlas,
                     const AnimationIndex& animations, const std::set<std::string>* audioIds,
-                    const std::string& displayName = {});
+                    const std::string& displayName = {}, const SceneInspector& inspect = {});
 
 // Validates a shared template file (content/scenes/templates/<name>.json) the same way.
 bool checkTemplateFile(const ScriptRegistry& registry, const std::string& path,

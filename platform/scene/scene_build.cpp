@@ -97,6 +97,7 @@ ObjectRef SceneBuild::buildObject(const Json& node, const Site& site, ObjectRef 
   ++objectCount_;
   const ObjectRef ref = world_.create(name, parent);
   GameObject& o = *get(ref);
+  if (options_.sites) options_.sites->objects[&o] = {site.file(), site.pointer()};
   readBasics(o, node, site, scope);
   bool canvas = false;
   if (const Json* c = member(node, "canvas"); c && readBool(*c, site / "canvas", canvas) && canvas)

@@ -11,6 +11,7 @@
 
 #include "platform/scene/content_index.h"
 #include "platform/scene/json_values.h"
+#include "platform/scene/scene_sites.h"
 #include "platform/scene/script_registry.h"
 #include "platform/scene/templates.h"
 #include "platform/world.h"
@@ -22,6 +23,7 @@ struct BuildOptions {
   ContentIndex index;
   std::shared_ptr<TemplateLibrary> library;  // null: shared template files are not available
   ContentLimits limits;
+  SceneSites* sites = nullptr;  // when set, every built object and script notes its place
 };
 
 class SceneBuild {

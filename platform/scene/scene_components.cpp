@@ -142,6 +142,8 @@ void SceneBuild::readClipUser(GameObject& o, const Json& v, const Site& site, bo
     ClipAnimation& a = o.add<ClipAnimation>();
     a.clip = clipId;
     optionalValue(v, site, "playOnStart", a.playOnStart, readBool);
+    // Playing from the start: it runs whenever its object is shown.
+    if (a.playOnStart) a.play();
   }
   // Clip events call methods on this object's scripts: check them once the scripts are on.
   if (found) {

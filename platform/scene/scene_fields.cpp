@@ -63,6 +63,7 @@ void SceneBuild::readScripts(GameObject& o, const Json& list, const Site& site, 
       (at / "class").error("unknown script class " + inQuotes(name));
       continue;
     }
+    if (options_.sites) options_.sites->scripts[b] = {at.file(), at.pointer()};
     FieldCollector collector;
     b->reflect(collector);
     writeFields(collector.fields, entry, at, scope, name, {"class", "enabled"});

@@ -28,8 +28,10 @@ TEST(ContentCheck, ReportsEveryFileOfTheFolder) {
   dir.write("built/sounds/sfx/click.wav", "RIFF");
 
   const ScriptRegistry registry = fixtureRegistry();
-  CheckOptions options{dir.path() + "/content", dir.path() + "/built/atlas.json",
-                       dir.path() + "/built/sounds"};
+  CheckOptions options;
+  options.contentDir = dir.path() + "/content";
+  options.atlasJson = dir.path() + "/built/atlas.json";
+  options.soundsDir = dir.path() + "/built/sounds";
   const CheckReport report = checkContent(registry, options);
   EXPECT_EQ(report.filesChecked, 6);
   // The template's error is found with the scene that uses it and in its own file: once.
@@ -41,7 +43,9 @@ TEST(ContentCheck, ReportsEveryFileOfTheFolder) {
           "content/scenes/templates/panel.json: /audio/clip: unknown audio clip \"sfx/missing\""}));
 
   // Without the built files, images and sounds are not checked.
-  const CheckReport sourceOnly = checkContent(registry, {dir.path() + "/content", "", ""});
+  CheckOptions sourceFiles;
+  sourceFiles.contentDir = dir.path() + "/content";
+  const CheckReport sourceOnly = checkContent(registry, sourceFiles);
   EXPECT_EQ(sourceOnly.errors,
             (std::vector<std::string>{
                 "content/project.json: /scenes/1: no scene file content/scenes/gone.json"}));

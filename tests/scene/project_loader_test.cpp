@@ -110,6 +110,35 @@ TEST_F(SceneLoaderTest, ASceneWithErrorsIsNotBuiltAndSaysWhy) {
             "content/scenes/level.json: /objects/1/sprit: unknown key \"sprit\" of an object");
 }
 
+// The broken scene is checked before the running one goes: the menu stays, awake and enabled
+// once only, and the log says what is wrong with file and place.
+TEST_F(SceneLoaderTest, ASceneThatFailsLeavesTheRunningOneInPlace) {
+  world.loadScene(0);
+  world.applyPendingLoad();
+  hookLog().clear();
+  world.loadScene(1);
+  world.applyPendingLoad();
+  EXPECT_EQ(world.activeScene(), 0);
+  EXPECT_TRUE(world.lastLoadFailed());
+  ASSERT_TRUE(world.findPath("Menu"));
+  EXPECT_TRUE(world.findPath("Menu")->activeInHierarchy());
+  EXPECT_FALSE(world.findPath("Level"));
+  EXPECT_EQ(hookLog(), std::vector<std::string>{}) << "the menu's scripts were not touched";
+  const auto warnings = world.log().lines(LogKind::Warning);
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0],
+            "content/scenes/level.json: /objects/1/sprit: unknown key \"sprit\" of an object");
+  EXPECT_EQ(warnings[1], "scene 1 failed to load; staying in scene 0");
+  // A good scene still replaces it afterwards.
+  dir.write("scenes/level.json", R"({"objects": [{"name": "Level"}]})");
+  world.loadScene(1);
+  world.applyPendingLoad();
+  EXPECT_EQ(world.activeScene(), 1);
+  EXPECT_FALSE(world.findPath("Menu"));
+  EXPECT_TRUE(world.findPath("Level"));
+  EXPECT_FALSE(world.lastLoadFailed());
+}
+
 TEST_F(SceneLoaderTest, AnIndexWithoutSceneKeepsTheCurrentOne) {
   world.loadScene(0);
   world.applyPendingLoad();

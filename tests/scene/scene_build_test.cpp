@@ -195,5 +195,26 @@ TEST_F(SceneBuildTest, ButtonsAndClipEventsReachTheirMethods) {
   EXPECT_EQ(script<Probe>("Ctrl").taken, 6);
 }
 
+TEST_F(SceneBuildTest, AClipThatPlaysOnStartRunsOnceItsObjectIsShown) {
+  auto clip = std::make_shared<AnimationClip>();
+  clip->length = 1;
+  clip->events.push_back({0.5f, "Take", 4});
+  world.animations()["give"] = clip;
+  ASSERT_TRUE(build(R"({"objects": [
+      {"name": "Shown", "scripts": [{"class": "Probe"}],
+       "animation": {"clip": "give", "playOnStart": true}},
+      {"name": "Hidden", "active": false, "scripts": [{"class": "Probe"}],
+       "animation": {"clip": "give", "playOnStart": true}},
+      {"name": "Still", "scripts": [{"class": "Probe"}], "animation": {"clip": "give"}}]})"))
+      << errors.messages.front();
+  for (int i = 0; i < 40; ++i) world.frame(0.02f);
+  EXPECT_EQ(script<Probe>("Shown").taken, 4);
+  EXPECT_EQ(script<Probe>("Still").taken, 0);
+  EXPECT_FALSE(world.findPath("Still")->get<ClipAnimation>()->isPlaying());
+  world.findPath("Hidden")->setActive(true);
+  for (int i = 0; i < 40; ++i) world.frame(0.02f);
+  EXPECT_EQ(script<Probe>("Hidden").taken, 4);
+}
+
 }  // namespace
 }  // namespace fb::test

@@ -95,22 +95,26 @@ TEST(SimPlay, DragFollowsAMovingTargetAndWarnsWhenNothingTakesTheItem) {
 }
 
 TEST(SimPlay, DragAndDeliverWaitForATargetThatThePressBringsIn) {
-  // The press slides the tray in from x 12; the part is held still until its slot's centre is
-  // on the screen, then glides after it and is taken well before the tray has stopped.
-  for (const char* script :
-       {"start 3\ndrag \"Part C\" to \"Sliding Tray/Slot C\"\n", "start 3\ndeliver \"Part C\"\n",
-        // No slot of its own: the first open one that accepts it, off
-        // the screen before the press.
-        "start 3\ndeliver \"Part E\"\n"}) {
-    const Played p = play(std::string(script) + "dump \"Sliding Tray\"\n");
-    EXPECT_EQ(p.code, kSimOk) << script << p.err;
-    EXPECT_EQ(p.err.find("t.txt"), std::string::npos) << script << p.err;
-    const size_t took = p.out.find("log took Part");
-    ASSERT_NE(took, std::string::npos) << script << p.out;
-    const double at = std::stod(p.out.substr(p.out.rfind('\n', took) + 1));
-    EXPECT_GT(at, 0.3) << script << p.out;
-    EXPECT_LT(at, 0.8) << script << p.out;
-    EXPECT_EQ(p.out.find("dropped"), std::string::npos) << script << p.out;
+  // The press slides the tray in from x 12 (over 1 s): the part is held still until its slot's
+  // centre is on the screen, then glides after it and is taken while the tray is still coming.
+  struct Case {
+    const char* command;
+    const char* took;
+  };
+  for (const Case& c : {Case{"drag \"Part C\" to \"Sliding Tray/Slot C\"", "Part C"},
+                        Case{"deliver \"Part C\"", "Part C"},
+                        // No slot of its own: the first open one that accepts it, which is
+                        // off the screen until the press.
+                        Case{"deliver \"Part E\"", "Part E"}}) {
+    const Played p = play("start 3\n" + std::string(c.command) + "\ndump \"Sliding Tray\"\n");
+    EXPECT_EQ(p.code, kSimOk) << c.command << p.err;
+    EXPECT_EQ(p.err.find("t.txt"), std::string::npos) << c.command << p.err;
+    EXPECT_TRUE(hasLine(p.out, "0.60 log took " + std::string(c.took))) << c.command << p.out;
+    EXPECT_TRUE(hasLine(p.out,
+                        "0.62 dump Sliding Tray active=1 pos=4.51,-2.00 collider=none "
+                        "order=none alpha=none"))
+        << c.command << p.out;
+    EXPECT_EQ(p.out.find("dropped"), std::string::npos) << c.command << p.out;
   }
 }
 

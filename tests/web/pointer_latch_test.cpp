@@ -36,6 +36,31 @@ TEST(PointerLatch, ADragFollowsTheFingerUntilItLifts) {
   EXPECT_EQ(lifted.pointer, (Vec2{30, 40}));
 }
 
+// A thumb resting on the side bar never takes the pointer: the finger that lands on the picture
+// does, and keeps it until it lifts, even while the thumb stays down.
+TEST(PointerLatch, AFingerOnTheBarsNeverBecomesThePointer) {
+  PointerLatch latch;
+  latch.setPicture({200, 0, 1800, 900});
+  latch.press(1, {100, 450});  // the thumb, on the left bar
+  EXPECT_FALSE(frame(latch).pointerDown);
+  latch.press(2, {900, 400});
+  latch.move(1, {120, 460});
+  InputState input = frame(latch);
+  EXPECT_TRUE(input.pointerDown);
+  EXPECT_EQ(input.pointer, (Vec2{900, 400}));
+  latch.move(2, {1000, 300});
+  latch.release(1);
+  input = frame(latch);
+  EXPECT_TRUE(input.pointerDown);
+  EXPECT_EQ(input.pointer, (Vec2{1000, 300}));
+  latch.release(2);
+  EXPECT_FALSE(frame(latch).pointerDown);
+  // A finger that went down on a bar and slides onto the picture is still not the pointer.
+  latch.press(3, {50, 50});
+  latch.move(3, {900, 400});
+  EXPECT_FALSE(frame(latch).pointerDown);
+}
+
 TEST(PointerLatch, OnlyTheFirstFingerDownMovesOrLiftsThePointer) {
   PointerLatch latch;
   latch.press(1, {10, 10});

@@ -44,6 +44,29 @@ void collect(ContentErrors& errors, CheckReport& report) {
       report.errors.push_back(m);
   ++report.filesChecked;
 }
+// Every sound the code plays must be in a scene's sound registry; a name the scan could not
+// read (not one string literal) cannot be checked, and says so.
+void checkPlayedSounds(const std::vector<PlayedSound>& played, const LevelCheckOutput& found,
+                       CheckReport& report) {
+  std::set<std::string> names;
+  std::string places;
+  for (const SoundRegistryFound& r : found.soundRegistries) {
+    names.insert(r.names.begin(), r.names.end());
+    places += (places.empty() ? "" : ", ") + r.place;
+  }
+  for (const PlayedSound& s : played) {
+    if (!s.literal) {
+      report.errors.push_back(s.where + ": plays the sound named by " + s.name +
+                              ", which is not a string literal: the checker cannot see it");
+    } else if (found.soundRegistries.empty()) {
+      report.errors.push_back(s.where + ": plays \"" + s.name +
+                              "\", but no scene has a sound registry (a script's \"sounds\")");
+    } else if (!names.count(s.name)) {
+      report.errors.push_back(s.where + ": plays \"" + s.name + "\", which the sound registry (" +
+                              places + ") lacks");
+    }
+  }
+}
 }  // namespace
 
 CheckReport checkContent(const ScriptRegistry& registry, const CheckOptions& options) {
@@ -105,12 +128,23 @@ CheckReport checkContent(const ScriptRegistry& registry, const CheckOptions& opt
 
   const AtlasIndex* atlasIndex = haveAtlas ? &atlas : nullptr;
   const std::set<std::string>* soundIndex = haveSounds ? &sounds : nullptr;
+  LevelCheckOutput levelOutput;
+  const std::vector<LevelRules>* levels = options.levels ? &*options.levels : nullptr;
   for (const fs::path& file : jsonFiles(root / "scenes")) {
     ContentErrors errors;
+    const std::string stem = file.stem().string();
     checkSceneFile(registry, file.string(), errors, project, atlasIndex, clips, soundIndex,
-                   shown(file));
+                   shown(file), [&](World& scratch, const SceneSites& sites) {
+                     checkLevelScene(scratch, sites, stem, levels, levelOutput);
+                   });
+    for (std::string& m : levelOutput.errors) errors.add(std::move(m));
+    levelOutput.errors.clear();
     collect(errors, report);
   }
+  for (std::string& w : levelOutput.warnings)
+    if (std::find(report.warnings.begin(), report.warnings.end(), w) == report.warnings.end())
+      report.warnings.push_back(std::move(w));
+  if (options.playedSounds) checkPlayedSounds(*options.playedSounds, levelOutput, report);
   for (const fs::path& file : jsonFiles(root / "scenes" / "templates")) {
     ContentErrors errors;
     checkTemplateFile(registry, file.string(), errors, project, atlasIndex, clips, soundIndex,

@@ -7,6 +7,7 @@
 
 #ifdef FB_CHECK_GAME_SCRIPTS
 #include "apps/common/boot.h"
+#include "core/level_description.h"
 #endif
 
 namespace {
@@ -35,6 +36,14 @@ int main(int argc, char** argv) {
   fb::ScriptRegistry registry;
 #ifdef FB_CHECK_GAME_SCRIPTS
   fb::registerGameScripts(registry);
+  options.levels.emplace();
+  for (const fb::LevelDescription& level : fb::allLevels()) {
+    fb::LevelRules rules{std::string(level.folder), {}};
+    for (fb::ItemWorking w : level.handledWorkings)
+      rules.handledWorkings.emplace_back(fb::kItemWorkingNames[static_cast<size_t>(w)]);
+    options.levels->push_back(std::move(rules));
+  }
+  options.playedSounds = fb::playedSounds();
 #else
   std::fprintf(stderr,
                "fixbench-check: built without the game's scripts; every script class "
@@ -42,7 +51,8 @@ int main(int argc, char** argv) {
 #endif
   const fb::CheckReport report = fb::checkContent(registry, options);
   for (const std::string& e : report.errors) std::printf("%s\n", e.c_str());
-  std::fprintf(stderr, "fixbench-check: %d files, %zu errors\n", report.filesChecked,
-               report.errors.size());
+  for (const std::string& w : report.warnings) std::printf("warning: %s\n", w.c_str());
+  std::fprintf(stderr, "fixbench-check: %d files, %zu errors, %zu warnings\n", report.filesChecked,
+               report.errors.size(), report.warnings.size());
   return report.errors.empty() ? 0 : 1;
 }

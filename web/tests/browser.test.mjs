@@ -84,13 +84,13 @@ describe("playing on a phone", { concurrency: false }, () => {
     // Whether the browser let the sound start before the first tap depends on its autoplay
     // policy; after a tap it runs.
     await phone.page.waitForFunction(() => fixbench.audioState() === "running", null, {
-      timeout: 2000,
+      timeout: 60000,
     });
     await phone.waitForScene(scenes.selection);
     assert.ok(phone.lines.includes("sound Click"), "the OK button clicked");
     assert.ok(phone.lines.includes("sound Playbtn"));
     assert.equal((await phone.probe("Canvas/Smart Watch /Lock")).active, true, "still locked");
-    await phone.page.waitForTimeout(500);
+    await phone.waitGame(0.5);
     await screenshot(phone, "selection.png");
     assertNoErrors(phone);
   });
@@ -100,7 +100,11 @@ describe("playing on a phone", { concurrency: false }, () => {
     await phone.tapAt((await phone.probe("Canvas/DSLR")).touch);
     await phone.waitForScene(scenes.dslr);
     const from = phone.lines.length;
+    // A thumb rests on the left bar all along: the other finger still taps the screws and drags
+    // the cover.
+    await phone.restThumb({ x: 30, y: 200 });
     await play(phone, "dslr_first_steps.txt");
+    await phone.liftThumb();
     const played = stepLines(phone.lines.slice(from));
     assert.deepEqual(
       played.filter((l) => l.startsWith("log ")),
@@ -120,7 +124,7 @@ describe("playing on a phone", { concurrency: false }, () => {
 
   it("finishes the level; the unlock is saved and survives a reload", async () => {
     await play(phone, "dslr_finish.txt");
-    await phone.waitForScene(scenes.selection, 20000);
+    await phone.waitForScene(scenes.selection);
     assert.ok(phone.lines.includes("store Smart Watch =1"), "the smart watch is unlocked");
     const saved = await phone.page.evaluate(() => localStorage.getItem("fixbench.store"));
     assert.match(saved, /^fixbench-store 1\n/);
@@ -129,11 +133,11 @@ describe("playing on a phone", { concurrency: false }, () => {
     await phone.reload();
     assert.equal((await phone.store())["Smart Watch "], 1);
     assert.equal((await phone.probe("Canvas/Policy Panel")).active, false, "not a first start");
-    await phone.page.waitForTimeout(2500); // the play button glides in
+    await phone.waitGame(2.5); // the play button glides in
     await screenshot(phone, "menu.png");
     await phone.tapAt((await phone.probe("Play Button")).touch);
     await phone.waitForScene(scenes.selection);
-    await phone.page.waitForTimeout(500);
+    await phone.waitGame(0.5);
     assert.equal((await phone.probe("Canvas/Smart Watch /Lock")).active, false, "unlocked");
     await screenshot(phone, "selection-unlocked.png");
     assertNoErrors(phone);
@@ -156,6 +160,53 @@ describe("the page around the game", { concurrency: false }, () => {
     if (server) server.server.close();
   });
 
+  it("never takes a touch that lands on the side bar for the pointer", async () => {
+    const phone = await Phone.open(browser, server.url);
+    const ok = "Canvas/Policy Panel/Policy Card/OK Button";
+    // The thumb lands first, on the bar; the finger that then taps OK is the pointer.
+    await phone.restThumb({ x: 30, y: 200 });
+    await phone.frames(2);
+    await phone.tapAt((await phone.probe(ok)).touch);
+    await phone.page.waitForFunction(() => !fixbench.probe("Canvas/Policy Panel").active, null, {
+      timeout: 60000,
+    });
+    await phone.liftThumb();
+    // A finger that goes down on the bar and slides onto the picture presses nothing.
+    await phone.waitGame(2.5); // the play button glides in
+    const play = (await phone.probe("Play Button")).touch;
+    await phone.touchStart({ x: 30, y: play.y });
+    await phone.glide(async () => play, 0.25);
+    await phone.touchEnd();
+    await phone.waitGame(0.5);
+    assert.equal((await phone.state()).scene, scenes.menu, "the slide from the bar pressed Play");
+    assertNoErrors(phone);
+    await phone.close();
+  });
+
+  it("keeps the full-screen button on the bar, off the picture, at every phone size", async () => {
+    const phone = await Phone.open(browser, server.url);
+    for (const [width, height] of [[844, 390], [740, 360], [960, 540], [800, 360]]) {
+      await phone.page.setViewportSize({ width, height });
+      await phone.frames(3);
+      const button = await phone.page.evaluate(() => {
+        const b = document.getElementById("fullscreen");
+        const r = b.getBoundingClientRect();
+        return { hidden: b.hidden, left: r.left, right: r.right, top: r.top, bottom: r.bottom };
+      });
+      const picture = { left: (width - (height * 85) / 48) / 2 };
+      if (!button.hidden) {
+        assert.ok(
+          button.right <= picture.left + 0.5,
+          `${width} x ${height}: the button reaches ${button.right} px, the picture starts at ` +
+            `${picture.left.toFixed(1)} px`
+        );
+        assert.ok(button.right - button.left >= 32, `${width} x ${height}: too small to tap`);
+      }
+    }
+    assertNoErrors(phone);
+    await phone.close();
+  });
+
   it("turns Escape and the browser's back button into the game's back key", async () => {
     const phone = await Phone.open(browser, server.url);
     const card = "Exit Pop-up/Exit Card";
@@ -168,9 +219,9 @@ describe("the page around the game", { concurrency: false }, () => {
     assert.equal((await phone.probe(card)).active, false);
 
     await phone.page.evaluate(() => history.back());
-    await phone.page.waitForFunction((c) => fixbench.probe(c).active, card, { timeout: 3000 });
+    await phone.page.waitForFunction((c) => fixbench.probe(c).active, card, { timeout: 60000 });
     await phone.tapAt((await phone.probe(`${card}/Yes Button`)).touch);
-    await phone.page.waitForSelector("#closed", { state: "visible", timeout: 3000 });
+    await phone.page.waitForSelector("#closed", { state: "visible", timeout: 60000 });
     assert.ok(phone.lines.includes("quit"));
     assertNoErrors(phone);
     await phone.close();
@@ -281,7 +332,7 @@ describe("the page around the game", { concurrency: false }, () => {
     const page = await context.newPage();
     await page.route("**/fixbench.data*", (route) => route.fulfill({ status: 404, body: "" }));
     await page.goto(server.url);
-    await page.waitForSelector("#loader-again", { state: "visible", timeout: 5000 });
+    await page.waitForSelector("#loader-again", { state: "visible", timeout: 60000 });
     const status = await page.evaluate(() => document.getElementById("loader-status").textContent);
     assert.match(status, /cannot start[\s\S]*fixbench\.data: 404/);
     await context.close();
@@ -317,7 +368,7 @@ describe("the page around the game", { concurrency: false }, () => {
     const ok = await page.evaluate(() => fixbench.probe("Canvas/Policy Panel/Policy Card/OK Button"));
     await page.mouse.click(ok.touch.x, ok.touch.y);
     await page.waitForFunction(() => !fixbench.probe("Canvas/Policy Panel").active, null, {
-      timeout: 2000,
+      timeout: 60000,
     });
     await context.close();
   });

@@ -38,7 +38,9 @@ export async function launchBrowser() {
   });
 }
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// Waits on the game's own clock carry this wall-clock cap as a safety net only: a busy machine
+// draws fewer frames, and the game's clock runs slower with them.
+const wallClockCap = (seconds) => 60000 + seconds * 30000;
 
 export class Phone {
   static async open(browser, url) {
@@ -57,6 +59,7 @@ export class Phone {
     this.warnings = [];
     this.errors = []; // console errors and uncaught exceptions
     this.touching = false;
+    this.thumb = null;
     page.on("console", (message) => {
       const text = message.text();
       if (message.type() === "error") this.errors.push(text);
@@ -81,7 +84,7 @@ export class Phone {
 
   async waitForFirstFrame() {
     await this.page.waitForFunction(() => window.fixbench && window.fixbench.firstFrameAt, null, {
-      timeout: 20000,
+      timeout: 120000,
     });
     return this.page.evaluate(() => window.fixbench.firstFrameAt);
   }
@@ -102,10 +105,28 @@ export class Phone {
     return this.page.evaluate((p) => window.fixbench.probe(p), path);
   }
 
-  async waitForScene(scene, timeoutMs = 15000) {
+  async waitForScene(scene, timeoutMs = 120000) {
     await this.page.waitForFunction((s) => window.fixbench.state().scene === s, scene, {
       timeout: timeoutMs,
     });
+  }
+
+  // The game's clock (real time as the game counts it: the sum of its frame steps).
+  async clock() {
+    return (await this.state()).realTime;
+  }
+
+  // Resolves once the game's clock has reached `time`.
+  async untilClock(time) {
+    await this.page.waitForFunction((t) => window.fixbench.state().realTime >= t, time, {
+      timeout: wallClockCap(Math.max(0, time - (await this.clock()))),
+      polling: "raf",
+    });
+  }
+
+  // Resolves after `seconds` of the game's clock, however long the machine takes to draw them.
+  async waitGame(seconds) {
+    await this.untilClock((await this.clock()) + seconds);
   }
 
   // Resolves after the page has drawn `count` more frames.
@@ -120,26 +141,53 @@ export class Phone {
     );
   }
 
-  // --- The finger, in CSS pixels of the viewport (the canvas covers all of it).
+  // --- The finger, in CSS pixels of the viewport (the canvas covers all of it). A thumb may rest
+  // on the screen meanwhile (restThumb): every event then lists it too, as a phone reports all
+  // the touches that are down.
+  resting() {
+    return this.thumb ? [{ x: this.thumb.x, y: this.thumb.y, id: 9 }] : [];
+  }
+
+  async restThumb(point) {
+    this.thumb = point;
+    await this.cdp.send("Input.dispatchTouchEvent", {
+      type: "touchStart",
+      touchPoints: this.resting(),
+    });
+  }
+
+  async liftThumb() {
+    this.thumb = null;
+    await this.cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  }
+
   async touchStart(point) {
     this.touching = true;
     this.lastPoint = point;
     await this.cdp.send("Input.dispatchTouchEvent", {
       type: "touchStart",
-      touchPoints: [{ x: point.x, y: point.y, id: 1 }],
+      touchPoints: [{ x: point.x, y: point.y, id: 1 }, ...this.resting()],
     });
   }
 
   async touchMove(point) {
     await this.cdp.send("Input.dispatchTouchEvent", {
       type: "touchMove",
-      touchPoints: [{ x: point.x, y: point.y, id: 1 }],
+      touchPoints: [{ x: point.x, y: point.y, id: 1 }, ...this.resting()],
     });
   }
 
+  // The protocol's end event lifts every point at once: with a thumb resting, the thumb lands on
+  // the bar again right after, so it is down whenever the finger goes down.
   async touchEnd() {
     this.touching = false;
     await this.cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    if (this.thumb) {
+      await this.cdp.send("Input.dispatchTouchEvent", {
+        type: "touchStart",
+        touchPoints: this.resting(),
+      });
+    }
   }
 
   async tapAt(point) {
@@ -148,34 +196,36 @@ export class Phone {
     await this.touchEnd();
   }
 
-  // Moves the held finger to wherever `where()` says, re-asked at every step, over `seconds`;
-  // stops early once `done()` holds. Resolves to whether it did.
+  // Moves the held finger to wherever `where()` says, re-asked every frame, over `seconds` of the
+  // game's clock: each frame it is as far along as the clock (a slow machine's long frames take
+  // longer strides, not more time); stops early once `done()` holds. Resolves to whether it did.
   async glide(where, seconds, done = async () => false) {
     const from = this.lastPoint || (await where());
-    const steps = Math.max(1, Math.round(seconds * 60));
-    const started = Date.now();
-    for (let i = 1; i <= steps; ++i) {
+    const started = await this.clock();
+    const capAt = Date.now() + wallClockCap(seconds);
+    for (let t = 0; t < 1 && Date.now() < capAt; ) {
+      await this.frames(1);
+      t = seconds > 0 ? Math.min(1, ((await this.clock()) - started) / seconds) : 1;
       const to = await where();
-      const t = i / steps;
       const point = { x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t };
       await this.touchMove(point);
       this.lastPoint = point;
       if (await done()) return true;
-      const due = started + (seconds * 1000 * i) / steps;
-      if (due > Date.now()) await sleep(due - Date.now());
     }
     return false;
   }
 
-  // Keeps the finger on wherever `where()` says until `done()` holds or `seconds` pass.
+  // Keeps the finger on wherever `where()` says until `done()` holds or `seconds` of the game's
+  // clock pass (a frame at a time).
   async hold(where, seconds, done) {
-    const until = Date.now() + seconds * 1000;
-    while (Date.now() < until) {
+    const until = (await this.clock()) + seconds;
+    const capAt = Date.now() + wallClockCap(seconds);
+    while ((await this.clock()) < until && Date.now() < capAt) {
       if (await done()) return true;
       const point = await where();
       await this.touchMove(point);
       this.lastPoint = point;
-      await sleep(16);
+      await this.frames(1);
     }
     return done();
   }

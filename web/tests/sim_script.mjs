@@ -1,8 +1,9 @@
 // Player scripts in fixbench-sim's language, played on the phone with a real finger, and the
 // same scripts run through fixbench-sim, so the two can be compared line by line.
 //
-// In the browser, REFs are object paths only, and game time is the page's real time. The
-// gestures follow the simulator's: a tap lasts one frame; drag and rub glide for 0.25 s
+// In the browser, REFs are object paths only, and every wait and gesture is timed by the game's
+// own clock (what it has drawn), never by the wall clock, so a busy machine plays the same
+// script, only slower. The gestures follow the simulator's: a tap lasts one frame; drag and rub glide for 0.25 s
 // (following the target), then hold until the item is taken or the spot has faded.
 import { spawnSync } from "node:child_process";
 
@@ -30,8 +31,23 @@ function scriptError(command, message) {
   return new Error(`script line ${command.line} (${command.words.join(" ")}): ${message}`);
 }
 
+// An object that is still moving (a tool going back to its place) is waited for, up to a
+// second of the game's clock: a press aimed at where it was a round trip ago could miss it.
+async function atRest(phone, path) {
+  const until = (await phone.clock()) + 1;
+  let p = await phone.probe(path);
+  if (!p.found) return p;
+  while ((await phone.clock()) < until) {
+    await phone.frames(1);
+    const next = await phone.probe(path);
+    if (!next.found || (next.touch.x === p.touch.x && next.touch.y === p.touch.y)) return next;
+    p = next;
+  }
+  return p;
+}
+
 async function touchable(phone, command, path) {
-  const p = await phone.probe(path);
+  const p = await atRest(phone, path);
   if (!p.found) throw scriptError(command, `"${path}": ${p.why}`);
   if (!p.active) throw scriptError(command, `"${path}" is not active`);
   if (!p.onScreen) throw scriptError(command, `"${path}" is off the screen`);
@@ -53,10 +69,9 @@ function taken(probe, tookPointer) {
 export async function playScript(phone, commands) {
   for (const command of commands) {
     const [verb, ...rest] = command.words;
-    const sleep = (s) => phone.page.waitForTimeout(s * 1000);
     if (verb === "start") continue;
     if (verb === "wait") {
-      await sleep(Number(rest[0]));
+      await phone.waitGame(Number(rest[0]));
     } else if (verb === "frames") {
       await phone.frames(Number(rest[0]));
     } else if (verb === "tap") {

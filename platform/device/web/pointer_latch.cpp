@@ -3,7 +3,8 @@
 namespace fb {
 
 void PointerLatch::press(int id, Vec2 screen) {
-  if (held_) return;  // a second finger
+  if (held_) return;                                               // a second finger
+  if (picture_.width() > 0 && !picture_.contains(screen)) return;  // on the bars
   held_ = true;
   owner_ = id;
   position_ = screen;

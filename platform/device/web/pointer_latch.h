@@ -1,8 +1,9 @@
 #pragma once
 // The browser's touches and mouse as the game's single pointer and back key. Events arrive
-// between frames; each frame takes the state once. The first finger down owns the pointer
-// until it lifts; other fingers are ignored. A press and release between two frames still
-// reaches the game: pressed, for one frame, where the finger went down.
+// between frames; each frame takes the state once. The first finger down on the picture owns
+// the pointer until it lifts; other fingers are ignored, and a finger that lands outside the
+// picture (a thumb resting on the side bars) never becomes the pointer. A press and release between
+// two frames still reaches the game: pressed, for one frame, where the finger went down.
 #include "platform/math.h"
 #include "platform/world.h"
 
@@ -11,6 +12,10 @@ namespace fb {
 class PointerLatch {
  public:
   static constexpr int kMouse = -1;  // the id of the mouse; touches use their identifiers
+
+  // The picture's rectangle on the canvas, in the pixels that press() takes; before it is set
+  // the whole canvas counts.
+  void setPicture(Rect screen) { picture_ = screen; }
 
   void press(int id, Vec2 screen);
   void move(int id, Vec2 screen);
@@ -26,6 +31,7 @@ class PointerLatch {
   void takeInto(InputState& input);
 
  private:
+  Rect picture_;
   bool held_ = false;
   int owner_ = 0;
   Vec2 position_;
