@@ -43,8 +43,9 @@ class Game {
   bool hasScene(int index) const;
   // Boots as the game does: scene 0 (the main menu, which creates the sound service) is loaded
   // and runs one frame; then, if `scene` is another one, it is loaded directly. False when
-  // either cannot be built: the game has nothing to show. Why is in the log, as warnings.
-  bool start(int scene);
+  // either cannot be built, with its index in `failed`: the game cannot show what it was asked
+  // to. Why is in the log, as warnings.
+  bool start(int scene, int* failed = nullptr);
   // loadContent() then start(); `error` says what failed.
   bool boot(const BootOptions& options, std::string& error);
 

@@ -168,9 +168,9 @@ int runDesktop(const DesktopOptions& options, Clock::time_point processStart) {
     complain("there is no scene " + std::to_string(scene));
     return 1;
   }
-  if (!game.start(scene)) {
+  if (int failed = 0; !game.start(scene, &failed)) {
     // Without it there is nothing to show and no way on: say so rather than open a blank window.
-    complain("scene " + std::to_string(world.activeScene()) +
+    complain("scene " + std::to_string(failed) +
              " cannot be loaded (see above); the game cannot start");
     return 1;
   }

@@ -51,9 +51,9 @@ int runSim(const SimOptions& options, std::string_view script, std::ostream& out
     err << "no scene 0 in the build index of " << options.contentDir << "\n";
     return kSimCannotRun;
   }
-  if (!game.start(scene)) {
+  if (int failed = 0; !game.start(scene, &failed)) {
     out.flush();
-    err << "scene " << world.activeScene() << " cannot be loaded; the game cannot start\n";
+    err << "scene " << failed << " cannot be loaded; the game cannot start\n";
     return kSimCannotRun;
   }
 

@@ -76,12 +76,11 @@ std::unique_ptr<WebApp> WebApp::start(const WebOptions& options, std::string* er
     pageLog(entry);
     if (entry.kind == LogKind::Warning) loadProblems += entry.text + "\n";
   });
-  const bool started = game.start(options.scene);
+  int failed = 0;
+  const bool started = game.start(options.scene, &failed);
   log.setListener(pageLog);
   if (!started) {
-    if (error)
-      *error = "scene " + std::to_string(game.world().activeScene()) + " cannot be loaded:\n" +
-               loadProblems;
+    if (error) *error = "scene " + std::to_string(failed) + " cannot be loaded:\n" + loadProblems;
     return nullptr;
   }
   times.startMs = lap();
