@@ -13,6 +13,9 @@ void Sound::reflect(Reflect& r) {
 void AudioManager::reflect(Reflect& r) {
   r.structList("sounds", sounds);
   r.field("isSoundMute", isSoundMute);
+  // Scenes may play or stop an effect by its name, and silence them all.
+  r.method("Play", &AudioManager::Play);
+  r.method("Stop", &AudioManager::Stop);
   r.method("KillAllSounds", &AudioManager::KillAllSounds);
 }
 

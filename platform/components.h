@@ -161,7 +161,8 @@ class UIButton : public Component {
   ObjectRef target;
   std::string method;
   std::optional<int> argument;
-  bool pressedLook = true;  // drawn slightly darker and smaller while held
+  std::optional<std::string> textArgument;  // instead of the integer: a name
+  bool pressedLook = true;                  // drawn slightly darker and smaller while held
   bool held() const { return held_; }
 
  private:

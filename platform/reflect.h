@@ -67,11 +67,15 @@ using FieldRef =
     std::variant<int32_t*, float*, bool*, std::string*, Vec3*, Color*, ObjectRef*,
                  std::vector<ObjectRef>*, EnumField, ComponentField, Prefab*, StructListField>;
 
+// What a method bound by name takes: nothing, an integer or a text (a sound's name).
+enum class MethodArg { None, Integer, Text };
+
 // A request to run one method by name (named message, delayed call, animation event).
 struct MethodCall {
   Behaviour* self = nullptr;
   std::string_view name;
   std::optional<int32_t> argument;
+  std::optional<std::string_view> text;  // instead of the integer, for a method that takes one
   bool done = false;
 };
 
@@ -109,11 +113,11 @@ class Reflect {
 
   template <class C>
   void method(std::string_view name, void (C::*fn)()) {
-    if (call_ && !call_->done && call_->name == name) {
+    if (call_ && !call_->done && call_->name == name && !call_->text) {
       (static_cast<C*>(call_->self)->*fn)();
       call_->done = true;
     }
-    onMethod(name, false);
+    onMethod(name, MethodArg::None);
   }
   template <class C>
   void method(std::string_view name, void (C::*fn)(int32_t)) {
@@ -121,12 +125,20 @@ class Reflect {
       (static_cast<C*>(call_->self)->*fn)(*call_->argument);
       call_->done = true;
     }
-    onMethod(name, true);
+    onMethod(name, MethodArg::Integer);
+  }
+  template <class C>
+  void method(std::string_view name, void (C::*fn)(std::string_view)) {
+    if (call_ && !call_->done && call_->name == name && call_->text) {
+      (static_cast<C*>(call_->self)->*fn)(*call_->text);
+      call_->done = true;
+    }
+    onMethod(name, MethodArg::Text);
   }
 
  protected:
   virtual void onField(std::string_view, FieldRef, FieldFlags) {}
-  virtual void onMethod(std::string_view, bool /*takesInt*/) {}
+  virtual void onMethod(std::string_view, MethodArg) {}
   MethodCall* call_ = nullptr;  // set by the caller that dispatches a method
 
  private:

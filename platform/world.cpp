@@ -444,10 +444,30 @@ bool World::isUI(const GameObject& o) const {
 // --- Messages ------------------------------------------------------------------------------
 
 bool World::callMethod(Behaviour& b, std::string_view method, std::optional<int32_t> arg) {
-  MethodCall call{&b, method, arg, false};
+  MethodCall call{&b, method, arg, std::nullopt, false};
   MethodDispatch dispatch(call);
   b.reflect(dispatch);
   return call.done;
+}
+
+bool World::callTextMethod(Behaviour& b, std::string_view method, std::string_view text) {
+  MethodCall call{&b, method, std::nullopt, text, false};
+  MethodDispatch dispatch(call);
+  b.reflect(dispatch);
+  return call.done;
+}
+
+bool World::sendTextMessage(ObjectRef target, std::string_view method, const std::string& text) {
+  GameObject* o = target.get();
+  if (!o) return false;
+  std::vector<SlotId> ids;
+  for (auto& c : o->components_)
+    if (dynamic_cast<Behaviour*>(c.get()) && !c->destroyed_) ids.push_back(c->id());
+  bool any = false;
+  for (SlotId id : ids)
+    if (auto* b = static_cast<Behaviour*>(resolveComponent(id)))
+      any = callTextMethod(*b, method, text) || any;
+  return any;
 }
 
 bool World::sendMessage(ObjectRef target, std::string_view method,

@@ -187,6 +187,9 @@ class World {
   bool sendMessage(ObjectRef target, std::string_view method,
                    std::optional<int32_t> argument = std::nullopt);
   static bool callMethod(Behaviour& b, std::string_view method, std::optional<int32_t> arg);
+  // The same with a text argument, for methods that take a name.
+  bool sendTextMessage(ObjectRef target, std::string_view method, const std::string& text);
+  static bool callTextMethod(Behaviour& b, std::string_view method, std::string_view text);
 
   // --- Pointer: what is under a screen point (the object a press there would reach).
   ObjectRef pointerTarget(Vec2 screen) const;

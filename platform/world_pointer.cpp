@@ -115,7 +115,10 @@ void World::dispatchPointer() {
           pointerTarget(input_.pointer) == button->object().ref()) {
         const ObjectRef target = button->target;
         const std::string method = button->method;
-        sendMessage(target, method, button->argument);
+        if (button->textArgument)
+          sendTextMessage(target, method, *button->textArgument);
+        else
+          sendMessage(target, method, button->argument);
       }
     }
     pressedButton_ = {};

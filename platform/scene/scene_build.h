@@ -66,7 +66,7 @@ class SceneBuild {
     Site site;
     const ObjectRef* target;  // the object whose scripts must have it (after resolution)
     std::string method;
-    std::optional<bool> withArgument;  // unknown: either form will do
+    std::optional<MethodArg> argument;  // unknown: any form will do
   };
   struct ReflectedField;
   class FieldCollector;

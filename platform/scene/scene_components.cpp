@@ -146,8 +146,8 @@ void SceneBuild::readClipUser(GameObject& o, const Json& v, const Site& site, bo
   if (found) {
     const ObjectRef& self = selfRefs_.emplace_back(o.ref());
     for (size_t i = 0; i < found->events.size(); ++i)
-      methods_.push_back(
-          {site / "clip", &self, found->events[i].method, found->events[i].argument.has_value()});
+      methods_.push_back({site / "clip", &self, found->events[i].method,
+                          found->events[i].argument ? MethodArg::Integer : MethodArg::None});
   }
 }
 
@@ -238,14 +238,22 @@ void SceneBuild::readButton(GameObject& o, const Json& v, const Site& site, Scop
     (site / "target").error("required field left empty");
   optionalValue(v, site, "method", b.method, readString);
   if (b.method.empty()) (site / "method").error("required field left empty");
+  // An integer, or a text for a method that takes a name (the sound service's Play and Stop).
   if (const Json* a = member(v, "argument")) {
-    int32_t arg = 0;
-    if (readInt(*a, site / "argument", arg)) b.argument = arg;
+    if (a->is_string()) {
+      optionalValue(v, site, "argument", b.textArgument.emplace(), readString);
+    } else {
+      int32_t arg = 0;
+      if (readInt(*a, site / "argument", arg)) b.argument = arg;
+    }
   }
   optionalValue(v, site, "interactable", b.interactable, readBool);
   optionalValue(v, site, "pressedLook", b.pressedLook, readBool);
   if (!b.method.empty())
-    methods_.push_back({site / "method", &b.target, b.method, b.argument.has_value()});
+    methods_.push_back({site / "method", &b.target, b.method,
+                        b.textArgument ? MethodArg::Text
+                        : b.argument   ? MethodArg::Integer
+                                       : MethodArg::None});
 }
 
 void SceneBuild::readText(GameObject& o, const Json& v, const Site& site) {

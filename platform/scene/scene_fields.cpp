@@ -15,14 +15,14 @@ struct SceneBuild::ReflectedField {
 class SceneBuild::FieldCollector : public Reflect {
  public:
   std::vector<ReflectedField> fields;
-  std::vector<std::pair<std::string_view, bool>> methods;  // name, takes an integer
+  std::vector<std::pair<std::string_view, MethodArg>> methods;  // name, what it takes
 
  protected:
   void onField(std::string_view name, FieldRef ref, FieldFlags flags) override {
     fields.push_back({name, ref, flags});
   }
-  void onMethod(std::string_view name, bool takesInt) override {
-    methods.emplace_back(name, takesInt);
+  void onMethod(std::string_view name, MethodArg takes) override {
+    methods.emplace_back(name, takes);
   }
 };
 
@@ -236,21 +236,32 @@ SceneBuild::ValueState SceneBuild::writeField(ReflectedField& f, const Json& v, 
 }
 
 void SceneBuild::checkMethodsOf(const GameObject& o, const PendingMethod& m) {
-  bool found = false, withoutArgument = false;
+  bool found = false;
+  bool takes[3] = {false, false, false};  // by MethodArg
   for (Behaviour* b : o.getAll<Behaviour>()) {
     FieldCollector collector;
     b->reflect(collector);
-    for (const auto& [name, takesInt] : collector.methods)
+    for (const auto& [name, arg] : collector.methods)
       if (name == m.method) {
         found = true;
-        withoutArgument = withoutArgument || !takesInt;
+        takes[static_cast<int>(arg)] = true;
       }
   }
-  if (!found)
+  constexpr const char* kArgumentNames[] = {"no argument", "an integer argument",
+                                            "a text argument"};
+  if (!found) {
     m.site.error("no script on " + inQuotes(pathOf(o)) + " has a method " + inQuotes(m.method));
-  else if (m.withArgument == false && !withoutArgument)
-    m.site.error("method " + inQuotes(m.method) + " on " + inQuotes(pathOf(o)) +
-                 " takes an integer argument");
+  } else if (m.argument && !takes[static_cast<int>(*m.argument)]) {
+    std::string offered;
+    for (int k = 0; k < 3; ++k)
+      if (takes[k]) offered += std::string(offered.empty() ? "" : " or ") + kArgumentNames[k];
+    const std::string wanted =
+        *m.argument == MethodArg::None
+            ? std::string()
+            : std::string(", not ") + kArgumentNames[static_cast<int>(*m.argument)];
+    m.site.error("method " + inQuotes(m.method) + " on " + inQuotes(pathOf(o)) + " takes " +
+                 offered + wanted);
+  }
 }
 
 }  // namespace fb

@@ -36,6 +36,7 @@ class Probe : public Behaviour {
   // What the target's name was when awake ran (references are set before any hook).
   std::string targetAtAwake;
   int pings = 0, taken = 0;
+  std::vector<std::string> said;
 
   void awake() override {
     hookLog().push_back("awake " + object().name());
@@ -44,6 +45,7 @@ class Probe : public Behaviour {
   void onEnable() override { hookLog().push_back("enable " + object().name()); }
   void Ping() { ++pings; }
   void Take(int32_t n) { taken += n; }
+  void Say(std::string_view text) { said.emplace_back(text); }
 
   void reflect(Reflect& r) override {
     const FieldFlags opt{.optional = true};
@@ -60,6 +62,7 @@ class Probe : public Behaviour {
     r.field("wire", wire, opt);
     r.method("Ping", &Probe::Ping);
     r.method("Take", &Probe::Take);
+    r.method("Say", &Probe::Say);
   }
 };
 

@@ -195,6 +195,27 @@ TEST_F(SceneBuildTest, ButtonsAndClipEventsReachTheirMethods) {
   EXPECT_EQ(script<Probe>("Ctrl").taken, 6);
 }
 
+// A button may send a text (a sound's name) to a method that takes one; a click with the pointer
+// delivers it.
+TEST_F(SceneBuildTest, AButtonWithATextArgumentSendsItOnAClick) {
+  ASSERT_TRUE(build(R"({"objects": [
+      {"name": "Ctrl", "scripts": [{"class": "Probe"}]},
+      {"name": "UI", "canvas": true, "children": [
+        {"name": "Hush", "sprite": {}, "button": {"target": "Ctrl", "method": "Say",
+                                                  "argument": "Level Music"}}]}
+      ]})"))
+      << errors.messages.front();
+  const Vec2 at = CanvasSpace::canvasToScreen(world.camera(),
+                                              world.uiBounds(*world.findPath("UI/Hush")).center());
+  world.input().pointer = at;
+  world.input().pointerDown = true;
+  world.frame(0.02f);
+  world.input().pointerDown = false;
+  world.frame(0.02f);
+  EXPECT_EQ(script<Probe>("Ctrl").said, std::vector<std::string>{"Level Music"});
+  EXPECT_EQ(script<Probe>("Ctrl").taken, 0);
+}
+
 TEST_F(SceneBuildTest, AClipThatPlaysOnStartRunsOnceItsObjectIsShown) {
   auto clip = std::make_shared<AnimationClip>();
   clip->length = 1;

@@ -137,6 +137,16 @@ INSTANTIATE_TEST_SUITE_P(
                   oneObject(R"("animation": {"clip": "count"}, "scripts": [{"class": "Probe"}])"),
                   {"t.json: /objects/0/animation/clip: method \"Take\" on \"A\" takes an integer "
                    "argument"}},
+        ErrorCase{"button with a text for a method that takes an integer",
+                  oneObject(R"("button": {"target": "A", "method": "Take", "argument": "two"},
+                               "scripts": [{"class": "Probe"}])"),
+                  {"t.json: /objects/0/button/method: method \"Take\" on \"A\" takes an integer "
+                   "argument, not a text argument"}},
+        ErrorCase{"button with an integer for a method that takes a text",
+                  oneObject(R"("button": {"target": "A", "method": "Say", "argument": 2},
+                               "scripts": [{"class": "Probe"}])"),
+                  {"t.json: /objects/0/button/method: method \"Say\" on \"A\" takes a text "
+                   "argument, not an integer argument"}},
         ErrorCase{"button method nowhere on the target",
                   oneObject(R"("button": {"target": "A", "method": "Pong"},
                                "scripts": [{"class": "Probe"}])"),

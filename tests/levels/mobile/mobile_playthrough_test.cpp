@@ -93,8 +93,7 @@ TEST_F(MobilePlaythrough, TheKeyIsNotStoredBeforeThePhoneHasRisenAndWaited) {
 TEST_F(MobilePlaythrough, HandlersAreSilentWhileTheSettingsPanelIsOpen) {
   play("wait 0.5\ntap \"Settings/Settings Button\"\n");
   ASSERT_TRUE(object("Settings/Panel").activeSelf());
-  // A finger on the film lands on the panel; the handlers, called as the buttons call them, do
-  // nothing either.
+  // A finger on the film does nothing, nor do the handlers called as the buttons call them.
   EXPECT_TRUE(play("tap MOBILEManager.Protectors[0]\nwait 1\n").empty());
   const ObjectRef manager = w().findPath("Mobile Manager");
   const size_t from = logSize();

@@ -77,10 +77,10 @@ describe("the mobile level on a phone", { concurrency: false }, () => {
 
   it("opens from the selection by touch once the smart watch is finished", async () => {
     assert.equal((await phone.store()).Mobile, 2, "the saved unlock was read");
-    await phone.page.waitForTimeout(2500); // the play button glides in
+    await phone.waitGame(2.5); // the play button glides in
     await phone.tapAt((await phone.probe("Play Button")).touch);
     await phone.waitForScene(scenes.selection);
-    await phone.page.waitForTimeout(500);
+    await phone.waitGame(0.5);
     assert.equal((await phone.probe("Canvas/Mobile/Lock")).active, false, "the mobile is open");
     assert.equal((await phone.probe("Canvas/Laptop/Lock")).active, true, "the laptop is not");
     await phone.tapAt((await phone.probe("Canvas/Mobile")).touch);
