@@ -110,7 +110,7 @@ void DroneManager::OutSidePressedButtons(int32_t index) {
   playSound("Nails Swipe");
   if (Settinghandler::isDrag) return;
   const auto i = static_cast<size_t>(index);
-  if (auto* clip = needComponent<ClipAnimation>(OutsideButtons[i], "OutsideButtons")) clip->stop();
+  stopClip(OutsideButtons[i], "OutsideButtons");
   setColliderEnabled(OutsideButtons[i], false, "OutsideButtons");
   ++countBtns;
   show(InsideButtons[i], "InsideButtons");

@@ -1,5 +1,6 @@
 // fixbench-check CONTENT_SRC_DIR [--atlas BUILT_ATLAS_JSON] [--sounds BUILT_SOUNDS_DIR]
-// Prints every content error, one a line; exits 1 when there is any, 2 on a usage mistake.
+// Prints every content error, one a line, then the warnings ("warning: ..."); exits 1 when there
+// is any error, 2 on a usage mistake.
 #include <cstdio>
 #include <string>
 

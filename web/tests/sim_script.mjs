@@ -4,7 +4,8 @@
 // In the browser, REFs are object paths only, and every wait and gesture is timed by the game's
 // own clock (what it has drawn), never by the wall clock, so a busy machine plays the same
 // script, only slower. The gestures follow the simulator's: a tap lasts one frame; drag and rub glide for 0.25 s
-// (following the target), then hold until the item is taken or the spot has faded.
+// (following the target), then hold until the item is taken or the spot has faded; a drag onto
+// a target that is not on the screen yet first holds the item still until the target shows.
 import { spawnSync } from "node:child_process";
 
 const glideSeconds = 0.25;
@@ -93,6 +94,19 @@ export async function playScript(phone, commands) {
       const done = async () => taken(await phone.probe(rest[0]), item.takesPointer);
       await phone.touchStart(item.touch);
       await phone.frames(1);
+      // As in the simulator: a target that the press brings in (a tray that slides in) is waited
+      // for with the item held still; one still off the screen after the hold is an error.
+      const shown = async () => {
+        const t = await phone.probe(target);
+        return t.found && t.active && t.onScreen;
+      };
+      const arrived = async () => (await shown()) || (await done());
+      const still = async () => item.touch;
+      if (!(await shown()) && !(await phone.hold(still, dragHoldSeconds, arrived))) {
+        await phone.touchEnd();
+        await phone.frames(1);
+        throw scriptError(command, `"${target}" is still off the screen after the hold`);
+      }
       const ok =
         (await phone.glide(follow, glideSeconds, done)) ||
         (await phone.hold(follow, dragHoldSeconds, done));
