@@ -9,8 +9,8 @@ packages=(
   nlohmann-json3-dev libstb-dev libpng-dev libimagequant-dev
   # desktop window, renderer and sound
   libglfw3-dev libgles-dev libegl-dev libopenal-dev fonts-dejavu-core
-  # art pipeline
-  librsvg2-bin
+  # art and sound pipeline
+  librsvg2-bin vorbis-tools
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libbox2d-dev libtweeny-dev
   libclang-rt-14-dev

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "platform/audio/ogg.h"
 #include "platform/audio/wav.h"
+#include "platform/files/whole_file.h"
 
 namespace fb {
 
@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // No sound of this game comes near this; a bigger file is surely not meant for us.
-constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
+constexpr size_t kMaxFileBytes = 64u * 1024u * 1024u;
 
 std::string lowercase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
@@ -74,15 +74,11 @@ std::optional<AudioClip> decodeAudioFile(const std::string& path, std::string* e
     if (error) *error = std::move(why);
     return std::nullopt;
   };
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(path, ec);
-  if (ec) return fail("cannot read the file");
-  if (size > kMaxFileBytes) return fail("file is too large");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail("cannot open the file");
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (static_cast<std::uintmax_t>(in.gcount()) != size) return fail("cannot read the file");
+  WholeFile file = readWholeFile(path, kMaxFileBytes);
+  if (file.error == FileReadError::TooLarge) return fail("file is too large");
+  if (file.error == FileReadError::CannotOpen) return fail("cannot open the file");
+  if (file.error != FileReadError::None) return fail("cannot read the file");
+  const std::vector<uint8_t> bytes(file.bytes.begin(), file.bytes.end());
 
   if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
     return decodeWav(bytes, error);

@@ -5,8 +5,9 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "platform/files/whole_file.h"
 
 namespace fb::render {
 namespace {
@@ -14,15 +15,13 @@ namespace {
 // Rows kept free at the top of the bitmap for the white block.
 constexpr int kWhiteRows = 4;
 
+// A font or a baked glyph atlas: a few MB at most.
+constexpr size_t kMaxFontBytes = 64u << 20;
+
 std::optional<std::vector<uint8_t>> readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  const std::streamoff size = in.tellg();
-  if (size < 0) return std::nullopt;
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
-  return bytes;
+  const WholeFile file = readWholeFile(path, kMaxFontBytes);
+  if (file.error != FileReadError::None) return std::nullopt;
+  return std::vector<uint8_t>(file.bytes.begin(), file.bytes.end());
 }
 
 void setError(std::string* error, std::string text) {
@@ -174,10 +173,7 @@ bool writeGlyphAtlas(const GlyphAtlas& atlas, const std::string& pngPath,
     glyphs.push_back(
         {g.codepoint, g.x0, g.y0, g.x1, g.y1, g.left, g.top, g.right, g.bottom, g.advance});
   j["glyphs"] = std::move(glyphs);
-  std::ofstream out(jsonPath, std::ios::binary | std::ios::trunc);
-  out << j.dump() << '\n';
-  out.close();
-  if (!out) {
+  if (!writeWholeFile(jsonPath, j.dump() + "\n")) {
     setError(error, "cannot write " + jsonPath);
     return false;
   }

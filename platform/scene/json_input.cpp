@@ -1,7 +1,9 @@
 #include "platform/scene/json_input.h"
 
 #include <filesystem>
-#include <fstream>
+#include <utility>
+
+#include "platform/files/whole_file.h"
 
 namespace fb {
 
@@ -73,30 +75,16 @@ bool nestingWithin(std::string_view text, int maxDepth, int& line) {
 
 std::optional<std::string> readContentFile(const std::string& path, const Site& site,
                                            const ContentLimits& limits) {
-  std::error_code ec;
-  std::ifstream in;
-  if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
-  if (!in.is_open()) {
-    site.error("cannot read the file");
-    return std::nullopt;
-  }
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) {
-    site.error("cannot read the file");
-    return std::nullopt;
-  }
-  if (static_cast<size_t>(size) > limits.maxFileBytes) {
+  WholeFile file = readWholeFile(path, limits.maxFileBytes);
+  if (file.error == FileReadError::TooLarge) {
     site.error("file is larger than " + std::to_string(limits.maxFileBytes) + " bytes");
     return std::nullopt;
   }
-  in.seekg(0, std::ios::beg);
-  std::string text(static_cast<size_t>(size), '\0');
-  if (!in.read(text.data(), size)) {
+  if (file.error != FileReadError::None) {
     site.error("cannot read the file");
     return std::nullopt;
   }
-  return text;
+  return std::move(file.bytes);
 }
 
 json parseContentJson(std::string_view text, const Site& site, const ContentLimits& limits) {

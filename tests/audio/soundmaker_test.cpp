@@ -187,11 +187,12 @@ class SoundmakerTool : public testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  int run(const std::string& description, const std::string& outName) {
+  int run(const std::string& description, const std::string& outName,
+          const std::string& options = "") {
     const std::filesystem::path in = dir_ / "in.txt";
     std::ofstream(in) << description;
-    const std::string command = std::string("\"") + FB_SOUNDMAKER + "\" \"" + in.string() +
-                                "\" \"" + (dir_ / outName).string() + "\" 2> \"" +
+    const std::string command = std::string("\"") + FB_SOUNDMAKER + "\" " + options + " \"" +
+                                in.string() + "\" \"" + (dir_ / outName).string() + "\" 2> \"" +
                                 (dir_ / "stderr.txt").string() + "\"";
     return std::system(command.c_str());
   }
@@ -211,6 +212,22 @@ TEST_F(SoundmakerTool, WritesAWavFile) {
   ASSERT_TRUE(clip) << error;
   EXPECT_EQ(clip->samples.size(), 2205u);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "out.wav.part"));
+}
+
+// The pads are silence before and after the sound, sample for sample: 25 ms at 22050 Hz.
+TEST_F(SoundmakerTool, PadsPutSilenceAroundTheSound) {
+  ASSERT_EQ(run("voice wave sine freq A4 length 0.1\n", "out.wav", "--pad 0.025"), 0)
+      << stderrText();
+  std::string error;
+  const std::optional<AudioClip> clip = decodeAudioFile((dir_ / "out.wav").string(), &error);
+  ASSERT_TRUE(clip) << error;
+  ASSERT_EQ(clip->samples.size(), 551u + 2205u + 551u);
+  for (size_t i = 0; i < 551; ++i) {
+    ASSERT_EQ(clip->samples[i], 0) << i;
+    ASSERT_EQ(clip->samples[clip->samples.size() - 1 - i], 0) << i;
+  }
+  EXPECT_NE(run("voice wave sine freq A4 length 0.1\n", "x.wav", "--pad 2"), 0);
+  EXPECT_NE(stderrText().find("--pad takes 0 to 1 seconds"), std::string::npos);
 }
 
 TEST_F(SoundmakerTool, ABadDescriptionFailsWithItsNameAndLine) {

@@ -48,6 +48,7 @@
 // The result must not clip: the tool fails when the loudest sample is above full scale.
 // Output depends on nothing but the description, so a build always makes the same files.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -58,8 +59,21 @@
 #include "tools/soundmaker/synth.h"
 
 int main(int argc, char** argv) {
+  // --pad SECONDS puts that much silence before and after the sound: a lossy encoder smears a
+  // sharp onset or ending a little beyond it, and the pads keep that smear inside silence.
+  double pad = 0;
+  if (argc == 5 && std::string(argv[1]) == "--pad") {
+    char* end = nullptr;
+    pad = std::strtod(argv[2], &end);
+    if (end == argv[2] || *end != '\0' || !(pad >= 0 && pad <= 1)) {
+      std::cerr << "fb-soundmaker: --pad takes 0 to 1 seconds\n";
+      return 2;
+    }
+    argv += 2;
+    argc -= 2;
+  }
   if (argc != 3) {
-    std::cerr << "usage: fb-soundmaker IN.txt OUT.wav\n";
+    std::cerr << "usage: fb-soundmaker [--pad SECONDS] IN.txt OUT.wav\n";
     return 2;
   }
   const std::string inPath = argv[1];
@@ -80,11 +94,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string renderError;
-  const auto clip = fb::soundmaker::render(*description, &renderError);
+  auto clip = fb::soundmaker::render(*description, &renderError);
   if (!clip) {
     std::cerr << inPath << ": " << renderError << "\n";
     return 1;
   }
+  const auto silence = static_cast<size_t>(pad * clip->sampleRate + 0.5) * clip->channels;
+  clip->samples.insert(clip->samples.begin(), silence, 0);
+  clip->samples.insert(clip->samples.end(), silence, 0);
 
   // Written beside the target first, so a failed run never leaves half a file behind.
   const std::string tempPath = outPath + ".part";
