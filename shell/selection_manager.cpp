@@ -8,6 +8,7 @@
 namespace fb {
 
 void SelectionManager::reflect(Reflect& r) {
+  r.field("panelBackdrop", panelBackdrop, {.optional = true});
   r.method("DSLR", &SelectionManager::DSLR);
   r.method("SmartWatch", &SelectionManager::SmartWatch);
   r.method("Mobile", &SelectionManager::Mobile);
@@ -19,6 +20,8 @@ void SelectionManager::reflect(Reflect& r) {
 
 void SelectionManager::start() {
   world().camera().aspect = kSceneAspect;
+  if (GameObject* backdrop = panelBackdrop.get())
+    if (Sprite* s = backdrop->get<Sprite>()) s->blocksPointer = false;
 }
 
 // A gadget whose level is not in the build is refused (with a warning) and stays silent: the

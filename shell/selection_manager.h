@@ -11,6 +11,10 @@ class SelectionManager : public Behaviour {
  public:
   static constexpr std::string_view kTypeName = "SelectionManager";
 
+  // The settings panel's backdrop in this scene: it dims the gadgets but lets their presses
+  // through, as only levels and the menu are locked by the open panel.
+  ObjectRef panelBackdrop;
+
   void start() override;
   void reflect(Reflect& r) override;
 

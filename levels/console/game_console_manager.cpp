@@ -196,7 +196,7 @@ void GameConsoleManager::OutSidePressedButtons(int32_t index) {
   const ObjectRef outside = member(OutsideButtons, index);
   const ObjectRef inside = member(InsideButtons, index);
   if (!outside || !inside) return;
-  if (auto* clip = needComponent<ClipAnimation>(outside, "OutsideButtons")) clip->stop();
+  stopClip(outside, "OutsideButtons");
   disableCollider(outside, "OutsideButtons");
   ++countBtns;
   show(inside, "InsideButtons");

@@ -261,9 +261,11 @@ TEST_F(ConsoleController, TheFourthNewScrewStoresTheHeadphonesHalfASecondAfterIt
   EXPECT_EQ(count("Task Complete"), 1);
   EXPECT_FALSE(w.store().has("HeadPhone"));
 
-  seconds(0.4f);
-  EXPECT_FALSE(m.nextBtn->activeSelf());
-  seconds(0.2f);
+  // The key and the next button come in the same frame.
+  while (!w.store().has("HeadPhone") && w.gameTime() < lastMoveEnds + 1) {
+    EXPECT_FALSE(m.nextBtn->activeSelf());
+    frames(1);
+  }
   EXPECT_EQ(w.store().get("HeadPhone", 0), 5);
   EXPECT_TRUE(m.nextBtn->activeSelf());
   const double storedAt = timeOf(LogKind::Store, "HeadPhone=5");

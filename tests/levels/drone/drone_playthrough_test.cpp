@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/drop_target.h"
 #include "tests/levels/kit/level_playthrough.h"
 
 namespace fb::test {
@@ -198,6 +199,30 @@ TEST_F(DronePlaythrough, PropellersTurnOnlyInTheFlyingViewAndEvenWhileThePanelSt
   play("tap \"Settings/Panel/Card/Close Button\"\nwait 2.6\n");
   EXPECT_EQ(object("Flying Drone").localPosition(), (Vec3{0, 2.23f, 0}));
   EXPECT_TRUE(object("Next Button").activeInHierarchy());
+}
+
+TEST_F(DronePlaythrough, AToolHeldOverThePlacesWithoutAPictureFadesNothingThere) {
+  boot(9, "takeoff.txt");
+  playStepsBefore("protector");
+  // The rust remover, held a long while over the protector's place, the lens mount and the bin:
+  // spots a held tool fades whatever its kind, but these have no picture to fade.
+  const std::string remover = "\"Drone On The Bench/Right Rail/New Tray/Rust Remover\"";
+  play("press " + remover + "\nmoveto \"Drone On The Bench/Cover Bin\"\nwait 2\n" +
+       "moveto \"Drone On The Bench/Protector Place\"\nwait 2\n" +
+       "moveto DroneManager.newLensCOll\nwait 2\nrelease\nwait 0.6\n");
+  EXPECT_TRUE(object("Drone On The Bench/Protector Place").get<Collider>()->enabled());
+  EXPECT_TRUE(object("Drone On The Bench/Cover Bin").get<Collider>()->enabled());
+  for (const char* rust : {"Rust Patch 1", "Rust Patch 2", "Rust Patch 3"})
+    EXPECT_EQ(object(std::string("Drone On The Bench/Rust Patches/") + rust)
+                  .get<DropTarget>()
+                  ->completedTask,
+              0);
+  // The rest of the repair goes on as before.
+  for (const PlaythroughStep& s : steps())
+    if (s.name == "protector" || s.name == "rust" || s.name == "scratches" || s.name == "lens")
+      play(s.script);
+  EXPECT_TRUE(object("Drone On The Bench/Switch To Buttons").get<Collider>()->enabled());
+  expectNoWarnings();
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ TEST_F(DslrPlaythrough, RepairFromTheFirstScrewToTheSelectionScene) {
 TEST_F(DslrPlaythrough, HandlersAreSilentWhileTheSettingsPanelIsOpen) {
   play("wait 0.5\ntap \"Settings/Settings Button\"\n");
   ASSERT_TRUE(object("Settings/Panel").activeSelf());
-  // A finger on a screw does nothing, nor do the handlers called as the buttons call them.
+  // A finger on a screw lands on the panel; the handlers, called as the buttons call them, do
+  // nothing either.
   EXPECT_TRUE(play("tap DSLRManager.Nuts[0]\nwait 1\n").empty());
   const ObjectRef manager = w().findPath("DSLR Manager");
   const size_t from = logSize();
