@@ -19,7 +19,8 @@ class Behaviour : public Component {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void update() {}
+  // Called every frame; a script that does not override it is not called again after the first.
+  virtual void update() { updates_ = false; }
   virtual void onDisable() {}
   virtual void onDestroy() {}
   // Pointer: only objects whose behaviour handles the pointer take presses.
@@ -61,6 +62,7 @@ class Behaviour : public Component {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledSeen_ = false;  // onEnable was called and onDisable not since
+  bool updates_ = true;       // false once the default (empty) update ran
 };
 
 }  // namespace fb

@@ -54,6 +54,9 @@ class Collider : public Component {
  private:
   friend class World;
   uint32_t serial_ = 0;  // creation order, for stable event order
+  // The scripts on this object that handle triggers, as of World's component stamp.
+  std::vector<SlotId> triggerScripts_;
+  uint64_t triggerScriptsStamp_ = 0;
 };
 
 // Plays one clip (the clip named by `clip`) from the start, for as long as it is enabled.

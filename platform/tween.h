@@ -16,10 +16,12 @@ enum class TweenKind { MoveWorld, MoveLocal, MoveLocalY, Scale, Alpha };
 
 float defaultEase(float t);
 
-// Returned by the tween makers; sets the optional parts of the tween it names.
+// Returned by the tween makers; sets the optional parts of the tween it names. It keeps the
+// tween's place in the world's list, so setting an option does not search for it.
 class TweenBuilder {
  public:
-  TweenBuilder(World& world, uint32_t id) : world_(&world), id_(id) {}
+  TweenBuilder(World& world, uint32_t id, uint32_t index)
+      : world_(&world), id_(id), index_(index) {}
   TweenBuilder& delay(float seconds);
   TweenBuilder& onStart(std::function<void()> fn);
   TweenBuilder& onComplete(std::function<void()> fn);
@@ -28,6 +30,7 @@ class TweenBuilder {
  private:
   World* world_;
   uint32_t id_;
+  uint32_t index_;  // where the tween was made; the list may have closed up since
 };
 
 }  // namespace fb

@@ -118,6 +118,7 @@ World::World() : previous_(g_current) {
 
 World::~World() {
   tweens_.clear();
+  tweenCalls_.clear();
   timers_.clear();
   behaviours_.clear();
   pendingStart_.clear();
@@ -182,21 +183,6 @@ ObjectRef World::create(std::string name, ObjectRef parent) {
   return o.ref();
 }
 
-GameObject* World::resolve(SlotId id) const {
-  if (id.index == 0 || id.index >= objectSlots_.size()) return nullptr;
-  const ObjectSlot& slot = objectSlots_[id.index];
-  if (slot.generation != id.generation || !slot.object || slot.object->destroyed_) return nullptr;
-  return slot.object.get();
-}
-
-Component* World::resolveComponent(SlotId id) const {
-  if (id.index == 0 || id.index >= componentSlots_.size()) return nullptr;
-  const ComponentSlot& slot = componentSlots_[id.index];
-  if (slot.generation != id.generation || !slot.component || slot.component->destroyed_)
-    return nullptr;
-  return slot.component;
-}
-
 void World::attachComponent(GameObject& o, Component& c) {
   uint32_t index;
   if (!freeComponents_.empty()) {
@@ -207,6 +193,7 @@ void World::attachComponent(GameObject& o, Component& c) {
     componentSlots_.emplace_back();
   }
   componentSlots_[index].component = &c;
+  ++componentsStamp_;
   c.id_ = {index, componentSlots_[index].generation};
   if (auto* col = dynamic_cast<Collider*>(&c)) {
     col->serial_ = ++colliderSerial_;
@@ -355,6 +342,7 @@ void World::freeDestroyed() {
     ComponentSlot& slot = componentSlots_[c.id_.index];
     slot.component = nullptr;
     ++slot.generation;
+    ++componentsStamp_;
     freeComponents_.push_back(c.id_.index);
   };
   for (uint32_t i = 1; i < objectSlots_.size(); ++i) {

@@ -211,14 +211,15 @@ class World {
   // Internal (components and handles use these).
   void componentEnabledChanged(Component& c);
   void attachComponent(GameObject& o, Component& c);
-  void noteTweenOption(uint32_t id, float delay);
-  void setTweenStart(uint32_t id, std::function<void()> fn);
-  void setTweenComplete(uint32_t id, std::function<void()> fn);
+  void noteTweenOption(uint32_t id, uint32_t index, float delay);
+  void setTweenStart(uint32_t id, uint32_t index, std::function<void()> fn);
+  void setTweenComplete(uint32_t id, uint32_t index, std::function<void()> fn);
   void setActiveChanged(GameObject& o, bool wasActiveInHierarchy);
 
  private:
   friend class GameObject;
   struct Tween;
+  struct TweenCalls;
   struct Timer;
   struct ObjectSlot {
     std::unique_ptr<GameObject> object;
@@ -233,6 +234,9 @@ class World {
   template <class Fn>
   void walk(Fn&& fn) const;
   void physicsStep();
+  void refreshSweep();
+  void findTriggerPairs();
+  const std::vector<SlotId>& triggerScripts(Collider& trigger);
   void dispatchPointer();
   void runStarts();
   void runUpdates();
@@ -247,6 +251,8 @@ class World {
   void destroyAllButKept();
   void dropUnkeptTimed();
   bool ownerAlive(SlotId owner) const;
+  Tween* findTween(uint32_t id, uint32_t index);
+  Sprite* tweenSprite(Tween& t, GameObject& o);
 
   Log log_;
   Camera camera_;
@@ -275,14 +281,24 @@ class World {
   std::vector<Collider*> colliders_;
   std::vector<Component*> animated_;
   std::vector<Collider*> scratchColliders_;
-  std::vector<uint64_t> pairs_, newPairs_;
+  // The trigger pass: live colliders in last step's order along x, and each step's overlaps.
   struct SweepEntry {
     Rect box;
     Collider* collider;
+    GameObject* object;
+    bool trigger;
+    bool boxShape;  // its bounds are its shape
   };
+  struct TriggerHit {
+    uint64_t key;  // trigger's serial, then the other's: the order events are given in
+    SlotId trigger, other;
+  };
+  std::vector<Collider*> sweepColliders_;
   std::vector<SweepEntry> sweep_;
-  std::vector<std::pair<SlotId, SlotId>> pairColliders_;
-  std::vector<uint32_t> order_;
+  std::vector<TriggerHit> hits_;
+  std::vector<uint64_t> pairs_;  // last step's keys, sorted
+  // Bumped whenever a component is added or freed: trigger script lists are made again.
+  uint64_t componentsStamp_ = 1;
   std::vector<SlotId> scratchIds_;
   std::vector<SlotId> scratchAnimated_;
   mutable std::vector<GameObject*> walkStack_;
@@ -292,7 +308,10 @@ class World {
   // re-check their targets only when it moved.
   uint64_t changeStamp_ = 0;
 
-  std::vector<Tween> tweens_;  // by value: steady play makes and ends tweens without allocating
+  // By value: steady play makes and ends tweens without allocating. Their callbacks live apart,
+  // at the same index, so the per-frame pass reads only what it moves; both stay in id order.
+  std::vector<Tween> tweens_;
+  std::vector<TweenCalls> tweenCalls_;
   uint32_t nextTweenId_ = 1;
   std::vector<Timer> timers_;
   uint32_t nextTimerId_ = 1;
@@ -330,6 +349,22 @@ std::vector<T*> World::findObjectsOfType() const {
     for (T* t : o.getAll<T>()) out.push_back(t);
   });
   return out;
+}
+
+// Inline: every tween, timed call and trigger event resolves its handles each frame.
+inline GameObject* World::resolve(SlotId id) const {
+  if (id.index == 0 || id.index >= objectSlots_.size()) return nullptr;
+  const ObjectSlot& slot = objectSlots_[id.index];
+  if (slot.generation != id.generation || !slot.object || slot.object->destroyed_) return nullptr;
+  return slot.object.get();
+}
+
+inline Component* World::resolveComponent(SlotId id) const {
+  if (id.index == 0 || id.index >= componentSlots_.size()) return nullptr;
+  const ComponentSlot& slot = componentSlots_[id.index];
+  if (slot.generation != id.generation || !slot.component || slot.component->destroyed_)
+    return nullptr;
+  return slot.component;
 }
 
 template <class T>

@@ -6,16 +6,23 @@
 
 namespace fb {
 
+// What the per-frame pass reads and writes; the callbacks are in TweenCalls at the same index.
 struct World::Tween {
   uint32_t id = 0;
   TweenKind kind = TweenKind::MoveWorld;
+  bool started = false;
+  bool done = false;
+  bool hasStart = false;  // its TweenCalls entry holds a start action not yet run
+  bool hasComplete = false;
   ObjectRef target;
-  SlotId owner;  // generation 0: no owner
+  SlotId owner;   // generation 0: no owner
+  SlotId sprite;  // fades: the sprite found last time, looked up again only when it is gone
   Vec3 from, to;
   float duration = 1, delay = 0;
   double createdAt = 0;  // game time
-  bool started = false;
-  bool done = false;
+};
+
+struct World::TweenCalls {
   std::function<void()> onStart, onComplete;
 };
 

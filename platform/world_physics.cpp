@@ -14,66 +14,94 @@ uint64_t pairKey(const Collider& trigger, const Collider& other) {
 }
 }  // namespace
 
-void World::physicsStep() {
+void World::refreshSweep() {
   scratchColliders_.clear();
   for (Collider* col : colliders_)
     if (!col->destroyed() && col->object().live() && col->isLive())
       scratchColliders_.push_back(col);
+  // The same colliders as last step: keep last step's order, which the moves barely change.
+  if (scratchColliders_ != sweepColliders_) {
+    sweepColliders_.swap(scratchColliders_);
+    sweep_.clear();
+    for (Collider* c : sweepColliders_) sweep_.push_back({{}, c, nullptr, false, false});
+  }
+  for (SweepEntry& e : sweep_) {
+    const Collider& c = *e.collider;
+    e.box = c.worldBounds();
+    e.object = &c.object();
+    e.trigger = c.isTrigger;
+    e.boxShape = c.shape == Collider::Shape::Box;
+  }
+  // Insertion sort by the left edge: nearly sorted already, so close to one pass.
+  for (size_t i = 1; i < sweep_.size(); ++i) {
+    if (sweep_[i - 1].box.minX <= sweep_[i].box.minX) continue;
+    const SweepEntry moving = sweep_[i];
+    size_t j = i;
+    for (; j > 0 && sweep_[j - 1].box.minX > moving.box.minX; --j) sweep_[j] = sweep_[j - 1];
+    sweep_[j] = moving;
+  }
+}
 
-  // Sweep along x: only colliders whose x ranges overlap are tested.
-  sweep_.clear();
-  for (Collider* c : scratchColliders_) sweep_.push_back({c->worldBounds(), c});
-  if (sweep_.size() < 2 && pairs_.empty()) return;
-  std::sort(sweep_.begin(), sweep_.end(),
-            [](const SweepEntry& a, const SweepEntry& b) { return a.box.minX < b.box.minX; });
-  newPairs_.clear();
-  pairColliders_.clear();
-  for (size_t i = 0; i < sweep_.size(); ++i) {
-    for (size_t j = i + 1; j < sweep_.size() && sweep_[j].box.minX <= sweep_[i].box.maxX; ++j) {
-      Collider* a = sweep_[i].collider;
-      Collider* b = sweep_[j].collider;
-      if (!a->isTrigger && !b->isTrigger) continue;
-      if (&a->object() == &b->object()) continue;
-      if (!sweep_[i].box.overlaps(sweep_[j].box)) continue;
+void World::findTriggerPairs() {
+  // Sweep along x: only colliders whose x ranges overlap are tested, on y first (the cheaper
+  // reject: most neighbours along x are in another row).
+  hits_.clear();
+  const size_t n = sweep_.size();
+  for (size_t i = 0; i < n; ++i) {
+    const SweepEntry& a = sweep_[i];
+    for (size_t j = i + 1; j < n && sweep_[j].box.minX <= a.box.maxX; ++j) {
+      const SweepEntry& b = sweep_[j];
+      if (b.box.minY > a.box.maxY || a.box.minY > b.box.maxY) continue;
+      if (!a.trigger && !b.trigger) continue;
+      if (a.object == b.object) continue;
+      if (!a.box.overlaps(b.box)) continue;
       // Boxes are tested by their bounds; only circles need the finer test.
-      const bool boxes = a->shape == Collider::Shape::Box && b->shape == Collider::Shape::Box;
-      if (!boxes && !a->overlaps(*b)) continue;
-      if (a->isTrigger) {
-        newPairs_.push_back(pairKey(*a, *b));
-        pairColliders_.push_back({a->id(), b->id()});
-      }
-      if (b->isTrigger) {
-        newPairs_.push_back(pairKey(*b, *a));
-        pairColliders_.push_back({b->id(), a->id()});
-      }
+      if (!(a.boxShape && b.boxShape) && !a.collider->overlaps(*b.collider)) continue;
+      if (a.trigger)
+        hits_.push_back({pairKey(*a.collider, *b.collider), a.collider->id(), b.collider->id()});
+      if (b.trigger)
+        hits_.push_back({pairKey(*b.collider, *a.collider), b.collider->id(), a.collider->id()});
     }
   }
-  // Sort keys and their collider ids together, by key.
-  order_.resize(newPairs_.size());
-  for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint32_t>(i);
-  std::sort(order_.begin(), order_.end(),
-            [&](uint32_t x, uint32_t y) { return newPairs_[x] < newPairs_[y]; });
+  std::sort(hits_.begin(), hits_.end(),
+            [](const TriggerHit& x, const TriggerHit& y) { return x.key < y.key; });
+}
+
+const std::vector<SlotId>& World::triggerScripts(Collider& trigger) {
+  if (trigger.triggerScriptsStamp_ != componentsStamp_) {
+    trigger.triggerScriptsStamp_ = componentsStamp_;
+    trigger.triggerScripts_.clear();
+    for (auto& c : trigger.object().components())
+      if (Behaviour* b = c->asBehaviour(); b && b->handlesTriggers())
+        trigger.triggerScripts_.push_back(c->id());
+  }
+  return trigger.triggerScripts_;
+}
+
+void World::physicsStep() {
+  refreshSweep();
+  if (sweep_.size() < 2 && pairs_.empty()) return;
+  findTriggerPairs();
 
   const uint64_t stampAtStart = changeStamp_;
-  for (uint32_t k : order_) {
-    const uint64_t key = newPairs_[k];
-    const bool continuing = std::binary_search(pairs_.begin(), pairs_.end(), key);
-    auto* trigger = static_cast<Collider*>(resolveComponent(pairColliders_[k].first));
-    auto* other = static_cast<Collider*>(resolveComponent(pairColliders_[k].second));
+  size_t last = 0;  // walks last step's pairs beside this step's: both are sorted by key
+  for (const TriggerHit& hit : hits_) {
+    while (last < pairs_.size() && pairs_[last] < hit.key) ++last;
+    const bool continuing = last < pairs_.size() && pairs_[last] == hit.key;
+    auto* trigger = static_cast<Collider*>(resolveComponent(hit.trigger));
+    auto* other = static_cast<Collider*>(resolveComponent(hit.other));
     // An earlier event may have removed or disabled either collider: check again.
     if (changeStamp_ != stampAtStart &&
         (!trigger || !other || !trigger->isLive() || !other->isLive()))
       continue;
-    scratchIds_.clear();
-    for (auto& c : trigger->object().components())
-      if (Behaviour* b = c->asBehaviour(); b && b->handlesTriggers())
-        scratchIds_.push_back(c->id());
+    // A copy: the scripts called may add components, and with them remake the list.
+    scratchIds_.assign(triggerScripts(*trigger).begin(), triggerScripts(*trigger).end());
     for (size_t i = 0; i < scratchIds_.size(); ++i) {
       auto* b = static_cast<Behaviour*>(resolveComponent(scratchIds_[i]));
       if (!b || !b->isLive() || !b->object().live()) continue;
       if (changeStamp_ != stampAtStart) {
-        other = static_cast<Collider*>(resolveComponent(pairColliders_[k].second));
-        trigger = static_cast<Collider*>(resolveComponent(pairColliders_[k].first));
+        other = static_cast<Collider*>(resolveComponent(hit.other));
+        trigger = static_cast<Collider*>(resolveComponent(hit.trigger));
         if (!trigger || !other || !trigger->isLive() || !other->isLive()) break;
       }
       if (continuing)
@@ -82,8 +110,8 @@ void World::physicsStep() {
         b->onTriggerEnter(*other);
     }
   }
-  pairs_.assign(newPairs_.begin(), newPairs_.end());
-  std::sort(pairs_.begin(), pairs_.end());
+  pairs_.clear();
+  for (const TriggerHit& hit : hits_) pairs_.push_back(hit.key);
 }
 
 }  // namespace fb

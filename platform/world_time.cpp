@@ -66,7 +66,8 @@ void World::runUpdates() {
   const size_t count = behaviours_.size();
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = behaviours_[i];
-    if (!b->started_ || b->destroyed() || !b->object().live() || !b->isLive()) continue;
+    if (!b->updates_ || !b->started_ || b->destroyed() || !b->object().live() || !b->isLive())
+      continue;
     b->update();
   }
 }
@@ -74,7 +75,9 @@ void World::runUpdates() {
 // --- Tweens --------------------------------------------------------------------------------
 
 TweenBuilder World::tween(TweenKind kind, ObjectRef target, Vec3 to, float seconds, SlotId owner) {
+  const auto index = static_cast<uint32_t>(tweens_.size());
   Tween& t = tweens_.emplace_back();
+  tweenCalls_.emplace_back();
   t.id = nextTweenId_++;
   t.kind = kind;
   t.target = target;
@@ -82,38 +85,43 @@ TweenBuilder World::tween(TweenKind kind, ObjectRef target, Vec3 to, float secon
   t.to = to;
   t.duration = std::max(0.0f, seconds);
   t.createdAt = gameTime_;
-  return TweenBuilder(*this, t.id);
+  return TweenBuilder(*this, t.id, index);
 }
 
-namespace {
-template <class List>
-auto* findById(List& list, uint32_t id) {
-  for (auto& item : list)
-    if (item.id == id) return &item;
-  return static_cast<typename List::value_type*>(nullptr);
+World::Tween* World::findTween(uint32_t id, uint32_t index) {
+  if (index < tweens_.size() && tweens_[index].id == id) return &tweens_[index];
+  // Ended tweens were taken out since the builder was made; the list is still in id order.
+  auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id,
+                             [](const Tween& t, uint32_t wanted) { return t.id < wanted; });
+  return it != tweens_.end() && it->id == id ? &*it : nullptr;
 }
-}  // namespace
 
-void World::noteTweenOption(uint32_t id, float delay) {
-  if (auto* t = findById(tweens_, id)) t->delay = std::max(0.0f, delay);
+void World::noteTweenOption(uint32_t id, uint32_t index, float delay) {
+  if (Tween* t = findTween(id, index)) t->delay = std::max(0.0f, delay);
 }
-void World::setTweenStart(uint32_t id, std::function<void()> fn) {
-  if (auto* t = findById(tweens_, id)) t->onStart = std::move(fn);
+void World::setTweenStart(uint32_t id, uint32_t index, std::function<void()> fn) {
+  if (Tween* t = findTween(id, index)) {
+    t->hasStart = static_cast<bool>(fn);
+    tweenCalls_[static_cast<size_t>(t - tweens_.data())].onStart = std::move(fn);
+  }
 }
-void World::setTweenComplete(uint32_t id, std::function<void()> fn) {
-  if (auto* t = findById(tweens_, id)) t->onComplete = std::move(fn);
+void World::setTweenComplete(uint32_t id, uint32_t index, std::function<void()> fn) {
+  if (Tween* t = findTween(id, index)) {
+    t->hasComplete = static_cast<bool>(fn);
+    tweenCalls_[static_cast<size_t>(t - tweens_.data())].onComplete = std::move(fn);
+  }
 }
 
 TweenBuilder& TweenBuilder::delay(float seconds) {
-  world_->noteTweenOption(id_, seconds);
+  world_->noteTweenOption(id_, index_, seconds);
   return *this;
 }
 TweenBuilder& TweenBuilder::onStart(std::function<void()> fn) {
-  world_->setTweenStart(id_, std::move(fn));
+  world_->setTweenStart(id_, index_, std::move(fn));
   return *this;
 }
 TweenBuilder& TweenBuilder::onComplete(std::function<void()> fn) {
-  world_->setTweenComplete(id_, std::move(fn));
+  world_->setTweenComplete(id_, index_, std::move(fn));
   return *this;
 }
 
@@ -126,8 +134,18 @@ bool World::ownerAlive(SlotId owner) const {
   return owner.generation == 0 || resolveComponent(owner) != nullptr;
 }
 
+// The sprite a fade writes: the object's first live sprite. The one found last time stays
+// first until it is destroyed (sprites added later come after it), so only then is it sought.
+Sprite* World::tweenSprite(Tween& t, GameObject& o) {
+  if (Component* c = resolveComponent(t.sprite); c && &c->object() == &o)
+    return static_cast<Sprite*>(c);
+  Sprite* s = o.get<Sprite>();
+  t.sprite = s ? s->id() : SlotId{};
+  return s;
+}
+
 namespace {
-Vec3 readValue(TweenKind kind, GameObject& o) {
+Vec3 readValue(TweenKind kind, GameObject& o, const Sprite* sprite) {
   switch (kind) {
     case TweenKind::MoveWorld:
       return o.worldPosition();
@@ -137,15 +155,13 @@ Vec3 readValue(TweenKind kind, GameObject& o) {
       return {0, o.localPosition().y, 0};
     case TweenKind::Scale:
       return o.localScale();
-    case TweenKind::Alpha: {
-      auto* s = o.get<Sprite>();
-      return {s ? s->color.a : 1.0f, 0, 0};
-    }
+    case TweenKind::Alpha:
+      return {sprite ? sprite->color.a : 1.0f, 0, 0};
   }
   return {};
 }
 
-void writeValue(TweenKind kind, GameObject& o, Vec3 v) {
+void writeValue(TweenKind kind, GameObject& o, Sprite* sprite, Vec3 v) {
   switch (kind) {
     case TweenKind::MoveWorld:
       o.setWorldPosition(v);
@@ -163,7 +179,7 @@ void writeValue(TweenKind kind, GameObject& o, Vec3 v) {
       o.setLocalScale({v.x, v.y, o.localScale().z});
       break;
     case TweenKind::Alpha:
-      if (auto* s = o.get<Sprite>()) s->color.a = v.x;
+      if (sprite) sprite->color.a = v.x;
       break;
   }
 }
@@ -171,42 +187,66 @@ void writeValue(TweenKind kind, GameObject& o, Vec3 v) {
 
 void World::runTweens() {
   // Tweens made by the callbacks below start on the next frame's tick. Callbacks may grow the
-  // list, so every access goes through the index.
+  // lists, so after each one the tween is found again by its index.
   const size_t count = tweens_.size();
+  bool anyEnded = false;
   for (size_t i = 0; i < count; ++i) {
-    if (tweens_[i].done) continue;
-    GameObject* o = tweens_[i].target.get();
-    if (!o || !ownerAlive(tweens_[i].owner) ||
-        (tweens_[i].kind == TweenKind::Alpha && !o->get<Sprite>())) {
-      tweens_[i].done = true;  // target or owner gone: dropped silently
+    Tween* t = &tweens_[i];
+    if (t->done) {
+      anyEnded = true;
       continue;
     }
-    const double elapsed = gameTime_ - tweens_[i].createdAt;
-    if (elapsed + kTimeSlack < tweens_[i].delay) continue;
-    if (!tweens_[i].started) {
-      tweens_[i].started = true;
-      tweens_[i].from = readValue(tweens_[i].kind, *o);
-      if (tweens_[i].onStart) {
-        auto fn = std::move(tweens_[i].onStart);
+    GameObject* o = resolve(t->target.id());
+    const bool fade = t->kind == TweenKind::Alpha;
+    Sprite* sprite = fade && o ? tweenSprite(*t, *o) : nullptr;
+    if (!o || !ownerAlive(t->owner) || (fade && !sprite)) {
+      t->done = anyEnded = true;  // target or owner gone: dropped silently
+      continue;
+    }
+    const double elapsed = gameTime_ - t->createdAt;
+    if (elapsed + kTimeSlack < t->delay) continue;
+    if (!t->started) {
+      t->started = true;
+      t->from = readValue(t->kind, *o, sprite);
+      if (t->hasStart) {
+        t->hasStart = false;
+        auto fn = std::move(tweenCalls_[i].onStart);
         fn();
-        o = tweens_[i].target.get();
-        if (!o || tweens_[i].done) continue;
+        t = &tweens_[i];
+        o = resolve(t->target.id());
+        if (!o || t->done) {
+          anyEnded = anyEnded || t->done;
+          continue;
+        }
+        if (fade) sprite = tweenSprite(*t, *o);
       }
     }
-    Tween& t = tweens_[i];
-    const double run = elapsed - t.delay;
-    const bool finished = t.duration <= 0 || run + kTimeSlack >= t.duration;
-    const float p = finished ? 1.0f : static_cast<float>(run / t.duration);
-    writeValue(t.kind, *o, finished ? t.to : lerp(t.from, t.to, defaultEase(p)));
+    const double run = elapsed - t->delay;
+    const bool finished = t->duration <= 0 || run + kTimeSlack >= t->duration;
+    const float p = finished ? 1.0f : static_cast<float>(run / t->duration);
+    writeValue(t->kind, *o, sprite, finished ? t->to : lerp(t->from, t->to, defaultEase(p)));
     if (finished) {
-      t.done = true;
-      if (t.onComplete) {
-        auto fn = std::move(t.onComplete);
+      t->done = anyEnded = true;
+      if (t->hasComplete) {
+        t->hasComplete = false;
+        auto fn = std::move(tweenCalls_[i].onComplete);
         fn();
       }
     }
   }
-  std::erase_if(tweens_, [](const Tween& t) { return t.done; });
+  if (!anyEnded) return;
+  // Close up over the ended tweens, keeping the order (and so the ids sorted).
+  size_t kept = 0;
+  for (size_t i = 0; i < tweens_.size(); ++i) {
+    if (tweens_[i].done) continue;
+    if (kept != i) {
+      tweens_[kept] = tweens_[i];
+      tweenCalls_[kept] = std::move(tweenCalls_[i]);
+    }
+    ++kept;
+  }
+  tweens_.resize(kept);
+  tweenCalls_.resize(kept);
 }
 
 // --- Timed calls ---------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #pragma once
 // The collider layout both sides of the trigger comparison use: 200 boxes in 50 clusters, every
-// fifth one a trigger area, the first 100 moving back and forth.
+// fifth one a trigger area, the first 100 moving back and forth. The boxes are a little wider
+// than the steps between them, so that none touches another exactly edge to edge (whether those
+// count as overlapping is down to float rounding).
 #include <cmath>
 #include <vector>
 
@@ -17,8 +19,8 @@ inline std::vector<BoxSpec> triggerLayout() {
   for (int n = 0; n < 200; ++n) {
     const int g = n / 9, i = n % 9;
     boxes.push_back({static_cast<float>(g % 10) * 1.7f - 8 + 0.1f * static_cast<float>(i),
-                     static_cast<float>(g / 10) * 2.0f - 4 + 0.05f * static_cast<float>(i), 0.4f,
-                     0.4f, n % 5 == 0, n < 100});
+                     static_cast<float>(g / 10) * 2.0f - 4 + 0.05f * static_cast<float>(i), 0.41f,
+                     0.41f, n % 5 == 0, n < 100});
   }
   return boxes;
 }

@@ -41,6 +41,20 @@ TEST(Time, StartValueIsReadAtTheFirstTickAfterTheCreatingCodeFinished) {
   EXPECT_EQ(a->worldPosition().x, 10.0f);
 }
 
+TEST(Time, BuilderKeptPastOtherTweensEndingStillNamesItsTween) {
+  World w;
+  ObjectRef a = w.create("A"), b = w.create("B");
+  auto& probe = a->add<Probe>();
+  probe.moveWorld(a, {1, 0, 0}, 0.1f);
+  TweenBuilder kept = probe.moveWorld(b, {1, 0, 0}, 1);
+  runSeconds(w, 0.5f);  // the first has ended and left the list: the second moved up
+  bool done = false;
+  kept.onComplete([&] { done = true; });
+  runSeconds(w, 0.6f);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(b->worldPosition(), (Vec3{1, 0, 0}));
+}
+
 TEST(Time, TimedCallsWaitGameTimeAndSeveralRunAtOnce) {
   World w;
   ObjectRef a = w.create("A");

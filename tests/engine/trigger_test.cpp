@@ -75,5 +75,31 @@ TEST_F(TriggerFixture, RemovedColliderStopsEventsAtOnce) {
   EXPECT_EQ(events, (std::vector<std::string>{"Target:enter Item", "Target:stay Item"}));
 }
 
+TEST_F(TriggerFixture, CollidersPassingEachOtherKeepTheirEventsAndOrder) {
+  // Item comes in from the right and Item2 from the left: they swap places along x.
+  ObjectRef second = w.create("Item2");
+  second->add<Collider>().size = {0.5f, 0.5f};
+  second->setWorldPosition({-5, 0, 0});
+  for (float x : {0.6f, 0.2f, -0.2f, -0.6f, -5.0f}) {
+    item->setWorldPosition({x, 0, 0});
+    second->setWorldPosition({-x, 0, 0});
+    steps(1);
+  }
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"Target:enter Item", "Target:enter Item2", "Target:stay Item",
+                                      "Target:stay Item2", "Target:stay Item", "Target:stay Item2",
+                                      "Target:stay Item", "Target:stay Item2"}));
+}
+
+TEST_F(TriggerFixture, ScriptAddedToATriggerLaterHearsItsEvents) {
+  item->setWorldPosition({0, 0, 0});
+  steps(1);
+  std::vector<std::string> late;
+  target->add<Probe>().events = &late;
+  steps(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"Target:enter Item", "Target:stay Item"}));
+  EXPECT_EQ(late, (std::vector<std::string>{"Target:start", "Target:stay Item"}));
+}
+
 }  // namespace
 }  // namespace fb::test
