@@ -79,9 +79,9 @@ void GameConsoleManager::reflect(Reflect& r) {
   r.field("NewProtectors", NewProtectors);
   r.field("NewNuts", NewNuts);
   r.field("countBtns", countBtns);
-  r.field("completedNut", completedNut);
-  r.field("newcompletedNut", newcompletedNut);
-  r.field("EndParticle", EndParticle);
+  r.field("completedNut", completedNut, countsUpTo(kScrewsOnCover));
+  r.field("newcompletedNut", newcompletedNut, countsUpTo(kNewScrews));
+  r.field("EndParticle", EndParticle, carrying<ParticleEffect>());
   r.field("solderingGun", solderingGun);
   r.field("newBack", newBack);
   r.field("buffer", buffer);

@@ -65,10 +65,10 @@ void DroneManager::reflect(Reflect& r) {
   r.field("InsideButtons", InsideButtons);
   r.field("newMoreColl", newMoreColl);
   r.field("countBtns", countBtns);
-  r.field("completedNut", completedNut);
-  r.field("newcompletedNut", newcompletedNut);
+  r.field("completedNut", completedNut, countsUpTo(kNuts));
+  r.field("newcompletedNut", newcompletedNut, countsUpTo(kNuts));
   r.field("NewNuts", NewNuts);
-  r.field("EndParticle", EndParticle);
+  r.field("EndParticle", EndParticle, carrying<ParticleEffect>());
   r.field("speed", speed);
 
   r.method("OutSidePressedButtons", &DroneManager::OutSidePressedButtons);

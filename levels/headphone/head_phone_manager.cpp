@@ -78,9 +78,9 @@ void HeadPhoneManager::reflect(Reflect& r) {
   r.field("InsideButtons", InsideButtons);
   r.field("NewNuts", NewNuts);
   r.field("countBtns", countBtns);
-  r.field("completedNut", completedNut);
-  r.field("newcompletedNut", newcompletedNut);
-  r.field("EndParticle", EndParticle);
+  r.field("completedNut", completedNut, countsUpTo(kScrewsOnCup));
+  r.field("newcompletedNut", newcompletedNut, countsUpTo(kScrewsOnCup));
+  r.field("EndParticle", EndParticle, carrying<ParticleEffect>());
   r.field("redEnd", redEnd);
   r.field("blueEnd", blueEnd);
   r.field("solderingGun", solderingGun);

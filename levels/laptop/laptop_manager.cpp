@@ -106,8 +106,8 @@ void LAPTOPManager::reflect(Reflect& r) {
   r.field("bufferGrunches", bufferGrunches);
   r.field("CollNailTray", CollNailTray);
   r.field("Rusts", Rusts);
-  r.field("completedNut", completedNut);
-  r.field("EndParticle", EndParticle);
+  r.field("completedNut", completedNut, countsUpTo(kScrewsOnCover));
+  r.field("EndParticle", EndParticle, carrying<ParticleEffect>());
   r.field("cameraBack", cameraBack);
   r.field("solderingGun", solderingGun);
   r.field("rust", rust);

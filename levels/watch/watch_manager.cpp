@@ -58,8 +58,8 @@ void WATCHManager::reflect(Reflect& r) {
   r.field("belts", belts);
   r.field("upperBelts", upperBelts);
   r.field("LowerBelts", LowerBelts);
-  r.field("completedNut", completedNut);
-  r.field("EndParticle", EndParticle);
+  r.field("completedNut", completedNut, countsUpTo(kNutsOnCover));
+  r.field("EndParticle", EndParticle, carrying<ParticleEffect>());
 
   r.method("FullProtector", &WATCHManager::FullProtector);
   r.method("FirstQuarterProtector", &WATCHManager::FirstQuarterProtector);

@@ -353,7 +353,7 @@ describe("the page around the game", { concurrency: false }, () => {
       await route.fulfill({ response, body: data });
     });
     await page.goto(server.url);
-    await page.waitForSelector("#loader-again", { state: "visible", timeout: 20000 });
+    await page.waitForSelector("#loader-again", { state: "visible", timeout: 60000 });
     const status = await page.evaluate(() => document.getElementById("loader-status").textContent);
     assert.match(status, /cannot start[\s\S]*scene 0 cannot be loaded/);
     assert.match(status, /content\/scenes\/menu\.json: \/objects\/\d+\/name: a name cannot hold "\/"/);

@@ -61,10 +61,10 @@ describe("the game console on a phone", { concurrency: false }, () => {
 
   it("opens from the selection by touch once the laptop is finished", async () => {
     assert.equal((await phone.store())["Game Console "], 4, "the saved unlock was read");
-    await phone.page.waitForTimeout(2500); // the play button glides in
+    await phone.waitGame(2.5); // the play button glides in
     await phone.tapAt((await phone.probe("Play Button")).touch);
     await phone.waitForScene(scenes.selection);
-    await phone.page.waitForTimeout(500);
+    await phone.waitGame(0.5);
     assert.equal((await phone.probe("Canvas/Game Console /Lock")).active, false, "it is open");
     assert.equal((await phone.probe("Canvas/HeadPhone/Lock")).active, true, "the headphones not");
     await phone.tapAt((await phone.probe("Canvas/Game Console ")).touch);

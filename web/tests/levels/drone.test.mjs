@@ -72,7 +72,7 @@ describe("the drone camera on a phone", { concurrency: false }, () => {
     await phone.waitGame(0.5);
     assert.equal((await phone.probe("Canvas/Drone Camera/Lock")).active, false, "unlocked");
     await phone.tapAt((await phone.probe("Canvas/Drone Camera")).touch);
-    await phone.waitForScene(scenes.drone, 20000);
+    await phone.waitForScene(scenes.drone);
     assert.deepEqual(phone.errors, []);
   });
 

@@ -69,10 +69,10 @@ describe("the headphone level on a phone", { concurrency: false }, () => {
 
   it("opens from the selection by touch once the game console is finished", async () => {
     assert.equal((await phone.store()).HeadPhone, 5, "the saved unlock was read");
-    await phone.page.waitForTimeout(2500); // the play button glides in
+    await phone.waitGame(2.5); // the play button glides in
     await phone.tapAt((await phone.probe("Play Button")).touch);
     await phone.waitForScene(scenes.selection);
-    await phone.page.waitForTimeout(500);
+    await phone.waitGame(0.5);
     assert.equal((await phone.probe("Canvas/HeadPhone/Lock")).active, false, "the headphones are open");
     assert.equal((await phone.probe("Canvas/Drone Camera/Lock")).active, true, "the drone is not");
     await phone.tapAt((await phone.probe("Canvas/HeadPhone")).touch);

@@ -66,10 +66,10 @@ describe("the laptop level on a phone", { concurrency: false }, () => {
 
   it("opens from the selection by touch once the mobile is finished", async () => {
     assert.equal((await phone.store()).Laptop, 3, "the saved unlock was read");
-    await phone.page.waitForTimeout(2500); // the play button glides in
+    await phone.waitGame(2.5); // the play button glides in
     await phone.tapAt((await phone.probe("Play Button")).touch);
     await phone.waitForScene(scenes.selection);
-    await phone.page.waitForTimeout(500);
+    await phone.waitGame(0.5);
     assert.equal((await phone.probe("Canvas/Laptop/Lock")).active, false, "the laptop is open");
     assert.equal((await phone.probe("Canvas/Game Console /Lock")).active, true, "the console is not");
     await phone.tapAt((await phone.probe("Canvas/Laptop")).touch);

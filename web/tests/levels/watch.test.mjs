@@ -66,13 +66,13 @@ describe("the smart watch on a phone", { concurrency: false }, () => {
 
   it("opens the unlocked watch from the selection by touch", async () => {
     assert.equal((await phone.store())["Smart Watch "], 1, "the DSLR camera was finished");
-    await phone.page.waitForTimeout(2500); // the play button glides in
+    await phone.waitGame(2.5); // the play button glides in
     await phone.tapAt((await phone.probe("Play Button")).touch);
     await phone.waitForScene(scenes.selection);
-    await phone.page.waitForTimeout(500);
+    await phone.waitGame(0.5);
     assert.equal((await phone.probe("Canvas/Smart Watch /Lock")).active, false, "unlocked");
     await phone.tapAt((await phone.probe("Canvas/Smart Watch ")).touch);
-    await phone.waitForScene(scenes.watch, 20000);
+    await phone.waitForScene(scenes.watch);
     assert.deepEqual(phone.errors, []);
   });
 
