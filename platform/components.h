@@ -54,8 +54,9 @@ class Collider : public Component {
  private:
   friend class World;
   uint32_t serial_ = 0;  // creation order, for stable event order
-  // The scripts on this object that handle triggers, as of World's component stamp.
-  std::vector<SlotId> triggerScripts_;
+  // Where World's pool holds the scripts on this object that handle triggers, as of its
+  // component stamp.
+  uint32_t triggerScriptsAt_ = 0, triggerScriptsCount_ = 0;
   uint64_t triggerScriptsStamp_ = 0;
 };
 

@@ -236,7 +236,7 @@ class World {
   void physicsStep();
   void refreshSweep();
   void findTriggerPairs();
-  const std::vector<SlotId>& triggerScripts(Collider& trigger);
+  void copyTriggerScripts(Collider& trigger, std::vector<SlotId>& out);
   void dispatchPointer();
   void runStarts();
   void runUpdates();
@@ -299,10 +299,16 @@ class World {
   std::vector<uint64_t> pairs_;  // last step's keys, sorted
   // Bumped whenever a component is added or freed: trigger script lists are made again.
   uint64_t componentsStamp_ = 1;
+  std::vector<SlotId> triggerScriptPool_;  // each trigger collider's scripts, one after another
+  uint64_t triggerScriptPoolStamp_ = 0;
   std::vector<SlotId> scratchIds_;
   std::vector<SlotId> scratchAnimated_;
   mutable std::vector<GameObject*> walkStack_;
   mutable int walkDepth_ = 0;
+  mutable std::vector<const GameObject*> orderStack_;
+  std::vector<GameObject*> subtreeObjects_;
+  std::vector<SlotId> subtreeBehaviours_;
+  int subtreeDepth_ = 0;
   bool anyDestroyed_ = false;
   // Bumped whenever something is destroyed, enabled, disabled, shown or hidden: event loops
   // re-check their targets only when it moved.
