@@ -54,9 +54,8 @@ class Collider : public Component {
  private:
   friend class World;
   uint32_t serial_ = 0;  // creation order, for stable event order
-  // Where World's pool holds the scripts on this object that handle triggers, as of its
-  // component stamp.
-  uint32_t triggerScriptsAt_ = 0, triggerScriptsCount_ = 0;
+  // The scripts on this object that handle triggers, as of World's component stamp.
+  std::vector<SlotId> triggerScripts_;
   uint64_t triggerScriptsStamp_ = 0;
 };
 

@@ -236,7 +236,7 @@ class World {
   void physicsStep();
   void refreshSweep();
   void findTriggerPairs();
-  void copyTriggerScripts(Collider& trigger, std::vector<SlotId>& out);
+  const std::vector<SlotId>& triggerScripts(Collider& trigger);
   void dispatchPointer();
   void runStarts();
   void runUpdates();
@@ -299,8 +299,6 @@ class World {
   std::vector<uint64_t> pairs_;  // last step's keys, sorted
   // Bumped whenever a component is added or freed: trigger script lists are made again.
   uint64_t componentsStamp_ = 1;
-  std::vector<SlotId> triggerScriptPool_;  // each trigger collider's scripts, one after another
-  uint64_t triggerScriptPoolStamp_ = 0;
   std::vector<SlotId> scratchIds_;
   std::vector<SlotId> scratchAnimated_;
   mutable std::vector<GameObject*> walkStack_;

@@ -67,24 +67,15 @@ void World::findTriggerPairs() {
             [](const TriggerHit& x, const TriggerHit& y) { return x.key < y.key; });
 }
 
-void World::copyTriggerScripts(Collider& trigger, std::vector<SlotId>& out) {
-  // Every collider's list lives in one pool, made again after components came or went: a
-  // scene's new colliders then cost no allocation of their own.
-  if (triggerScriptPoolStamp_ != componentsStamp_) {
-    triggerScriptPoolStamp_ = componentsStamp_;
-    triggerScriptPool_.clear();
-  }
+const std::vector<SlotId>& World::triggerScripts(Collider& trigger) {
   if (trigger.triggerScriptsStamp_ != componentsStamp_) {
     trigger.triggerScriptsStamp_ = componentsStamp_;
-    trigger.triggerScriptsAt_ = static_cast<uint32_t>(triggerScriptPool_.size());
+    trigger.triggerScripts_.clear();
     for (auto& c : trigger.object().components())
       if (Behaviour* b = c->asBehaviour(); b && b->handlesTriggers())
-        triggerScriptPool_.push_back(c->id());
-    trigger.triggerScriptsCount_ =
-        static_cast<uint32_t>(triggerScriptPool_.size()) - trigger.triggerScriptsAt_;
+        trigger.triggerScripts_.push_back(c->id());
   }
-  const auto first = triggerScriptPool_.begin() + trigger.triggerScriptsAt_;
-  out.assign(first, first + trigger.triggerScriptsCount_);
+  return trigger.triggerScripts_;
 }
 
 void World::physicsStep() {
@@ -103,8 +94,8 @@ void World::physicsStep() {
     if (changeStamp_ != stampAtStart &&
         (!trigger || !other || !trigger->isLive() || !other->isLive()))
       continue;
-    // A copy: the scripts called may add components, and with them remake the lists.
-    copyTriggerScripts(*trigger, scratchIds_);
+    // A copy: the scripts called may add components, and with them remake the list.
+    scratchIds_.assign(triggerScripts(*trigger).begin(), triggerScripts(*trigger).end());
     for (size_t i = 0; i < scratchIds_.size(); ++i) {
       auto* b = static_cast<Behaviour*>(resolveComponent(scratchIds_[i]));
       if (!b || !b->isLive() || !b->object().live()) continue;
