@@ -134,4 +134,8 @@ template <class T>
 Component* Reflect::pick(GameObject& o) {
   return o.get<T>();
 }
+template <class T>
+Component* pickComponent(GameObject& o) {
+  return o.get<T>();
+}
 }  // namespace fb

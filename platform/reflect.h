@@ -17,6 +17,7 @@
 namespace fb {
 
 class Behaviour;
+class Component;
 class GameObject;
 struct PrefabData;
 
@@ -34,7 +35,32 @@ struct FieldFlags {
   bool optional = false;  // may be left empty by the scene: the code tests it before use
   FieldAsset asset = FieldAsset::None;  // a text field naming an atlas image / sound / clip
   std::string_view methodOf = {};       // a text field naming a method of the object in that field
+  // An integer field: the values a scene may start it at (a counter that counts up to a total).
+  int32_t least = INT32_MIN;
+  int32_t most = INT32_MAX;
+  // An object field: the component its object must carry, checked when the scene loads.
+  Component* (*carries)(GameObject&) = nullptr;
+  std::string_view carriesName = {};
 };
+
+// A counter that a scene may start anywhere from 0 to `total`.
+inline FieldFlags countsUpTo(int32_t total) {
+  FieldFlags flags;
+  flags.least = 0;
+  flags.most = total;
+  return flags;
+}
+
+template <class T>
+Component* pickComponent(GameObject& o);  // defined with GameObject
+
+// An object field whose object must carry a T (a ParticleEffect, an AudioSource).
+template <class T>
+FieldFlags carrying(FieldFlags flags = {}) {
+  flags.carries = &pickComponent<T>;
+  flags.carriesName = T::kTypeName;
+  return flags;
+}
 
 // Enum member names by value: names[i] is the member with value i.
 using EnumNames = std::span<const std::string_view>;

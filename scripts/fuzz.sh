@@ -53,14 +53,37 @@ printf 'start 3\npress "Camera Inside/Broken Parts/Broken Chip"\nmoveto 1.5 -2\n
   grep -rhoE '"name": *"[^"\\]{1,40}"' content/scenes | sed -E 's/.*: *"([^"]+)"$/"\\"\1\\""/' | sort -u
 } >"$dicts/sim_script.txt"
 
-status=0
-for target in scene_loader store_format sim_script; do
-  log=build/fuzz/fuzz_$target.log
-  max_len=4096
+# Each fuzzer runs for SECONDS of the wall clock on one core: with three cores or more they run
+# side by side, on fewer one after the other, so the run takes what the machine can give it.
+run_fuzzer() {
+  local target=$1 log=build/fuzz/fuzz_$1.log max_len=4096
   [ "$target" = scene_loader ] && max_len=65536
-  if ! build/fuzz/bin/fuzz_$target "$work/$target" -dict="$dicts/$target.txt" \
-      -max_total_time="$seconds" -max_len=$max_len -rss_limit_mb=2048 -timeout=20 \
-      -artifact_prefix=build/fuzz/findings/$target- -print_final_stats=1 >"$log" 2>&1; then
+  build/fuzz/bin/fuzz_$target "$work/$target" -dict="$dicts/$target.txt" \
+    -max_total_time="$seconds" -max_len=$max_len -rss_limit_mb=2048 -timeout=20 \
+    -artifact_prefix=build/fuzz/findings/$target- -print_final_stats=1 >"$log" 2>&1
+}
+
+targets=(scene_loader store_format sim_script)
+declare -A result
+if [ "$(nproc)" -ge 3 ]; then
+  declare -A pid
+  for target in "${targets[@]}"; do
+    run_fuzzer "$target" &
+    pid[$target]=$!
+  done
+  for target in "${targets[@]}"; do
+    if wait "${pid[$target]}"; then result[$target]=0; else result[$target]=1; fi
+  done
+else
+  for target in "${targets[@]}"; do
+    if run_fuzzer "$target"; then result[$target]=0; else result[$target]=1; fi
+  done
+fi
+
+status=0
+for target in "${targets[@]}"; do
+  log=build/fuzz/fuzz_$target.log
+  if [ "${result[$target]}" != 0 ]; then
     echo "fuzz $target: FOUND A FAULT (see $log and build/fuzz/findings/)" >&2
     grep -E -A30 'ERROR|runtime error|Test unit written' "$log" | head -60 >&2 || tail -30 "$log" >&2
     status=1

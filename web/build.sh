@@ -32,7 +32,8 @@ cmake --build "$host_dir" -j"$jobs" --target fb-atlas fb-soundmaker fb-fontbake
 
 echo "== game (emscripten, $web_dir)"
 emcmake cmake -S "$root" -B "$web_dir" -DCMAKE_BUILD_TYPE=MinSizeRel \
-  "-DCMAKE_C_FLAGS_MINSIZEREL=-Oz -DNDEBUG" "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz -DNDEBUG" \
+  "-DCMAKE_C_FLAGS_MINSIZEREL=-Oz -flto -DNDEBUG" "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz -flto -DNDEBUG" \
+  "-DCMAKE_EXE_LINKER_FLAGS_MINSIZEREL=-flto" \
   -DFB_DESKTOP=OFF -DFB_TESTS=OFF -DFB_BENCH=OFF \
   "-DFB_HOST_TOOLS_DIR=$host_dir/bin" "-DFB_ATLAS_TOOL=$host_dir/bin/fb-atlas" \
   "-Dnlohmann_json_DIR=$here/cmake/nlohmann_json" "-DFB_WEB_DIST=$dist" >/dev/null

@@ -92,21 +92,32 @@ bool Game::hasScene(int index) const {
   return world_->sceneAvailable(index);
 }
 
-void Game::start(int scene) {
+bool Game::start(int scene, int* failed) {
+  const auto cannotLoad = [failed](int index) {
+    if (failed) *failed = index;
+    return false;
+  };
   world_->loadScene(0);
   world_->applyPendingLoad();
+  if (world_->lastLoadFailed()) return cannotLoad(0);
   // A frame of no length: the menu's scripts start (the sound service among them) without
   // any game time passing.
   world_->frame(0);
   if (scene != 0) {
     world_->loadScene(scene);
     world_->applyPendingLoad();
+    if (world_->lastLoadFailed()) return cannotLoad(scene);
   }
+  return true;
 }
 
 bool Game::boot(const BootOptions& options, std::string& error) {
   if (!loadContent(options.contentDir, error)) return false;
-  start(options.scene);
+  int failed = 0;
+  if (!start(options.scene, &failed)) {
+    error = "scene " + std::to_string(failed) + " cannot be loaded";
+    return false;
+  }
   return true;
 }
 

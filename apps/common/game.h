@@ -42,9 +42,10 @@ class Game {
   // Is there a built scene at this index?
   bool hasScene(int index) const;
   // Boots as the game does: scene 0 (the main menu, which creates the sound service) is loaded
-  // and runs one frame; then, if `scene` is another one, it is loaded directly. A scene that
-  // cannot be built is reported in the log as a warning.
-  void start(int scene);
+  // and runs one frame; then, if `scene` is another one, it is loaded directly. False when
+  // either cannot be built, with its index in `failed`: the game cannot show what it was asked
+  // to. Why is in the log, as warnings.
+  bool start(int scene, int* failed = nullptr);
   // loadContent() then start(); `error` says what failed.
   bool boot(const BootOptions& options, std::string& error);
 

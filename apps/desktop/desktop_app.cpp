@@ -168,7 +168,12 @@ int runDesktop(const DesktopOptions& options, Clock::time_point processStart) {
     complain("there is no scene " + std::to_string(scene));
     return 1;
   }
-  game.start(scene);
+  if (int failed = 0; !game.start(scene, &failed)) {
+    // Without it there is nothing to show and no way on: say so rather than open a blank window.
+    complain("scene " + std::to_string(failed) +
+             " cannot be loaded (see above); the game cannot start");
+    return 1;
+  }
   const double bootMs = millisecondsSince(processStart);
   PagePrefetch prefetch(world, contentDir);
   auto font = std::async(std::launch::async, loadFont);
@@ -188,6 +193,7 @@ int runDesktop(const DesktopOptions& options, Clock::time_point processStart) {
     complain("cannot open a window: " + opened.error);
     return 1;
   }
+  if (!opened.notice.empty()) complain(opened.notice);
   GlfwWindow& window = *opened.window;
   const double windowMs = millisecondsSince(processStart);
 

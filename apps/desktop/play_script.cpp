@@ -1,11 +1,9 @@
 #include "apps/desktop/play_script.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "apps/sim/script_file.h"
 
 namespace fb {
 namespace {
@@ -60,6 +58,7 @@ std::string stepSlug(std::string_view heading) {
 std::optional<PlayScript> parsePlayScript(std::string_view text, const std::string& name,
                                           std::string* error) {
   sim::ScriptResult parsed = sim::parseScript(text);
+  if (!parsed.error) parsed.error = sim::checkPlayingTime(parsed.commands, kPlayFps);
   if (parsed.error) {
     if (error)
       *error = name + ":" + std::to_string(parsed.error->line) + ": " + parsed.error->message;
@@ -96,13 +95,9 @@ std::optional<PlayScript> parsePlayScript(std::string_view text, const std::stri
 }
 
 std::optional<PlayScript> readPlayScript(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read " + path + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return parsePlayScript(text, path, error);
+  const std::optional<std::string> text = sim::readScriptFile(path, error);
+  if (!text) return std::nullopt;
+  return parsePlayScript(*text, path, error);
 }
 
 }  // namespace fb

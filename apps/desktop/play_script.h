@@ -10,6 +10,9 @@
 
 namespace fb {
 
+// A played script's frames per second of game time.
+constexpr int kPlayFps = 60;
+
 struct PlayStep {
   std::string heading;   // the text after "## "; empty for the commands before the first one
   std::string shotName;  // "03-broken-parts.png"; empty for the commands before the first one

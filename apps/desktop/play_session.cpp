@@ -15,7 +15,6 @@ namespace fb {
 namespace {
 
 // The simulator's default frame rate, so a script plays out exactly as it does there.
-constexpr int kPlayFps = 60;
 
 using Clock = std::chrono::steady_clock;
 

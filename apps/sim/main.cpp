@@ -1,15 +1,13 @@
 // fixbench-sim: the game without a window, played by a script.
 #include <charconv>
-#include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "apps/common/boot.h"
 #include "apps/sim/help_text.h"
+#include "apps/sim/script_file.h"
 #include "apps/sim/sim_run.h"
 
 namespace {
@@ -55,19 +53,15 @@ int main(int argc, char** argv) {
   }
   if (!haveScript) return usageError("no script given");
 
-  std::string text;
-  if (script == "-") {
-    options.scriptName = "<stdin>";
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else {
-    options.scriptName = script;
-    std::ifstream in(script, std::ios::binary);
-    if (!in) {
-      std::cerr << "fixbench-sim: cannot read " << script << ": " << std::strerror(errno) << "\n";
-      return fb::sim::kSimScriptError;
-    }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  options.scriptName = script == "-" ? "<stdin>" : script;
+  std::string error;
+  const std::optional<std::string> text =
+      script == "-" ? fb::sim::readScriptStream(std::cin, options.scriptName, &error)
+                    : fb::sim::readScriptFile(script, &error);
+  if (!text) {
+    std::cerr << "fixbench-sim: " << error << "\n";
+    return fb::sim::kSimScriptError;
   }
   options.contentDir = fb::defaultContentDir();
-  return fb::sim::runSim(options, text, std::cout, std::cerr, fb::registerGameScripts);
+  return fb::sim::runSim(options, *text, std::cout, std::cerr, fb::registerGameScripts);
 }

@@ -8,6 +8,10 @@
 namespace fb::sim {
 namespace {
 
+// Names are compared by at most this many characters, so a hint costs little however long
+// the name in the script or in the scene.
+constexpr size_t kComparedLength = 64;
+
 char lower(char c) {
   return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
@@ -19,6 +23,8 @@ struct Distances {
 
 // Levenshtein over one rolling row; the last row also gives the best prefix match.
 Distances distances(std::string_view wanted, std::string_view candidate) {
+  wanted = wanted.substr(0, kComparedLength);
+  candidate = candidate.substr(0, kComparedLength);
   std::vector<size_t> row(candidate.size() + 1);
   for (size_t j = 0; j < row.size(); ++j) row[j] = j;
   for (size_t i = 1; i <= wanted.size(); ++i) {
@@ -54,8 +60,9 @@ std::vector<std::string> nearestNames(std::string_view wanted,
     return std::tie(a.d.prefix, a.d.whole, a.order) < std::tie(b.d.prefix, b.d.whole, b.order);
   });
   // Close enough to be a slip, and not much worse than the best one.
+  const size_t compared = std::min(wanted.size(), kComparedLength);
   const size_t threshold =
-      scored.empty() ? 0 : std::min(std::max<size_t>(2, wanted.size() / 2), scored[0].d.prefix + 1);
+      scored.empty() ? 0 : std::min(std::max<size_t>(2, compared / 2), scored[0].d.prefix + 1);
   std::vector<std::string> out;
   for (const Scored& s : scored) {
     if (out.size() >= most || s.d.prefix > threshold) break;

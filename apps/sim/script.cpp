@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -46,6 +47,15 @@ bool splitWords(std::string_view line, std::vector<Word>& words, std::string& er
     }
     if (inQuotes) {
       error = "unterminated quote";
+      return false;
+    }
+    if (word.text.size() > kMaxWordLength) {
+      error = "a word longer than " + std::to_string(kMaxWordLength) + " characters (\"" +
+              std::string(line.substr(begin, 24)) + "...\")";
+      return false;
+    }
+    if (words.size() == kMaxWordsInLine) {
+      error = "more than " + std::to_string(kMaxWordsInLine) + " words on a line";
       return false;
     }
     word.written = std::string(line.substr(begin, i - begin));
@@ -152,6 +162,17 @@ std::optional<Reference> referenceFromWord(const Word& w, std::string& error) {
   return ref;
 }
 
+// The shortest plain decimal that reads back as the same value (the reader takes no exponents).
+template <class T>
+std::string formatNumber(T value) {
+  std::vector<char> buffer(400);
+  for (int decimals = 0;; ++decimals) {
+    std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, static_cast<double>(value));
+    if (decimals >= 40 || static_cast<T>(std::strtod(buffer.data(), nullptr)) == value) break;
+  }
+  return buffer.data();
+}
+
 struct Syntax {
   std::string_view name;
   std::string_view usage;
@@ -204,6 +225,9 @@ std::string parseArguments(std::string_view name, const std::vector<Word>& args,
     if (n != 1) return usage;
     const std::optional<double> seconds = decimal(args[0], false);
     if (!seconds) return quotedText(args[0]) + " is not a number of seconds";
+    if (*seconds > kMaxWaitSeconds)
+      return quotedText(args[0]) + " is more than " + formatNumber(kMaxWaitSeconds) +
+             " seconds, the longest wait";
     c.seconds = *seconds;
     return {};
   }
@@ -212,6 +236,9 @@ std::string parseArguments(std::string_view name, const std::vector<Word>& args,
     if (n != 1) return usage;
     const std::optional<int> frames = count(args[0]);
     if (!frames) return quotedText(args[0]) + " is not a frame count";
+    if (*frames > kMaxFrames)
+      return quotedText(args[0]) + " is more than " + std::to_string(kMaxFrames) +
+             " frames, the most at once";
     c.number = *frames;
     return {};
   }
@@ -227,6 +254,11 @@ std::string parseArguments(std::string_view name, const std::vector<Word>& args,
       const std::optional<double> x = decimal(args[0], true), y = decimal(args[1], true);
       if (!x) return quotedText(args[0]) + " is not a coordinate";
       if (!y) return quotedText(args[1]) + " is not a coordinate";
+      for (size_t i = 0; i < 2; ++i) {
+        if (std::abs(i == 0 ? *x : *y) > kMaxCoordinate)
+          return quotedText(args[i]) + " is farther than " + formatNumber(kMaxCoordinate) +
+                 " from the centre";
+      }
       c.kind = CommandKind::MoveToPoint;
       c.x = static_cast<float>(*x);
       c.y = static_cast<float>(*y);
@@ -289,17 +321,6 @@ bool headNeedsQuotes(const Reference& ref) {
   return false;
 }
 
-// The shortest plain decimal that reads back as the same value (the reader takes no exponents).
-template <class T>
-std::string formatNumber(T value) {
-  std::vector<char> buffer(400);
-  for (int decimals = 0;; ++decimals) {
-    std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, static_cast<double>(value));
-    if (decimals >= 40 || static_cast<T>(std::strtod(buffer.data(), nullptr)) == value) break;
-  }
-  return buffer.data();
-}
-
 }  // namespace
 
 std::optional<Reference> parseReference(std::string_view text, std::string* error) {
@@ -344,6 +365,11 @@ LineResult parseLine(std::string_view text, int line) {
 
 ScriptResult parseScript(std::string_view text) {
   ScriptResult result;
+  if (text.size() > kMaxScriptBytes) {
+    result.error = ParseError{1, "the script is longer than " + std::to_string(kMaxScriptBytes) +
+                                     " bytes, the most a script may be"};
+    return result;
+  }
   int line = 0;
   size_t begin = 0;
   while (begin <= text.size()) {
@@ -365,6 +391,21 @@ ScriptResult parseScript(std::string_view text) {
     begin = end + 1;
   }
   return result;
+}
+
+std::string playingTooLong() {
+  return "the script plays longer than " + formatNumber(kMaxPlaySeconds) +
+         " seconds of game time, the most a script may";
+}
+
+std::optional<ParseError> checkPlayingTime(const std::vector<Command>& commands, int fps) {
+  double seconds = 0;
+  for (const Command& c : commands) {
+    if (c.kind == CommandKind::Wait) seconds += c.seconds;
+    if (c.kind == CommandKind::Frames) seconds += static_cast<double>(c.number) / fps;
+    if (seconds > kMaxPlaySeconds) return ParseError{c.line, playingTooLong()};
+  }
+  return std::nullopt;
 }
 
 std::string formatReference(const Reference& ref) {

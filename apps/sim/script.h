@@ -9,6 +9,17 @@
 
 namespace fb::sim {
 
+// What keeps a script's run bounded, in time and in memory.
+inline constexpr size_t kMaxScriptBytes = 1 << 20;  // a playthrough is a few kilobytes
+inline constexpr size_t kMaxWordLength = 256;       // a name, a number, a kind, unquoted
+inline constexpr size_t kMaxWordsInLine = 16;
+inline constexpr double kMaxWaitSeconds = 3600;
+inline constexpr int kMaxFrames = 3'600'000;       // an hour at the highest frame rate
+inline constexpr double kMaxCoordinate = 100'000;  // world units; the screen is about 20 wide
+// Game time a whole script may play: its waits and frames together, and, while it plays,
+// every frame its gestures take too.
+inline constexpr double kMaxPlaySeconds = 3600;
+
 // One `.field` or `.field[i]` step of a reference.
 struct FieldStep {
   std::string name;
@@ -75,6 +86,12 @@ struct ScriptResult {
   std::optional<ParseError> error;  // the first bad line; commands are then incomplete
 };
 ScriptResult parseScript(std::string_view text);
+
+// The first command at which the script's waits and frames, played at `fps`, pass
+// kMaxPlaySeconds of game time.
+std::optional<ParseError> checkPlayingTime(const std::vector<Command>& commands, int fps);
+// The error for a script whose gestures, played at `fps`, take it past kMaxPlaySeconds.
+std::string playingTooLong();
 
 // A reference as written in a script, quotes included. Empty on error, with the reason.
 std::optional<Reference> parseReference(std::string_view word, std::string* error);

@@ -1,10 +1,12 @@
 #include "apps/sim/sim_run.h"
 
+#include <cmath>
 #include <memory>
 
 #include "apps/sim/output_lines.h"
 #include "apps/sim/player.h"
 #include "apps/sim/script.h"
+#include "apps/sim/script_error.h"
 #include "platform/services/headless_app_services.h"
 #include "platform/store/file_store.h"
 
@@ -16,7 +18,8 @@ int runSim(const SimOptions& options, std::string_view script, std::ostream& out
     err << options.scriptName << ":" << line << ": " << message << "\n";
     return kSimScriptError;
   };
-  const ScriptResult parsed = parseScript(script);
+  ScriptResult parsed = parseScript(script);
+  if (!parsed.error) parsed.error = checkPlayingTime(parsed.commands, options.fps);
   if (parsed.error) return scriptError(parsed.error->line, parsed.error->message);
 
   Game game(registerScripts);
@@ -48,9 +51,20 @@ int runSim(const SimOptions& options, std::string_view script, std::ostream& out
     err << "no scene 0 in the build index of " << options.contentDir << "\n";
     return kSimCannotRun;
   }
-  game.start(scene);
+  if (int failed = 0; !game.start(scene, &failed)) {
+    out.flush();
+    err << "scene " << failed << " cannot be loaded; the game cannot start\n";
+    return kSimCannotRun;
+  }
 
   Player player(game, options.fps, out, err, options.scriptName);
+  // Gestures take game time of their own (a drag holds up to 2 s, a rub up to 10 s a spot):
+  // the whole run stays within the same bound as its waits.
+  long long framesLeft = std::llround(kMaxPlaySeconds * options.fps);
+  player.afterFrame = [&framesLeft] {
+    if (--framesLeft < 0) throw ScriptError(playingTooLong());
+    return true;
+  };
   if (std::optional<ParseError> failed = player.run(parsed.commands)) {
     out.flush();
     return scriptError(failed->line, failed->message);

@@ -70,7 +70,19 @@ std::unique_ptr<WebApp> WebApp::start(const WebOptions& options, std::string* er
   if (!app->canvas_.create(error)) return nullptr;
   if (!app->makeRenderer(error)) return nullptr;
   times.rendererMs = lap();
-  game.start(options.scene);
+  // What the loader says about a scene that cannot be built goes onto the page too.
+  std::string loadProblems;
+  log.setListener([&loadProblems](const LogEntry& entry) {
+    pageLog(entry);
+    if (entry.kind == LogKind::Warning) loadProblems += entry.text + "\n";
+  });
+  int failed = 0;
+  const bool started = game.start(options.scene, &failed);
+  log.setListener(pageLog);
+  if (!started) {
+    if (error) *error = "scene " + std::to_string(failed) + " cannot be loaded:\n" + loadProblems;
+    return nullptr;
+  }
   times.startMs = lap();
   app->firstFrameMark_ = mark;
   return app;

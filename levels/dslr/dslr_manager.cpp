@@ -62,8 +62,8 @@ void DSLRManager::reflect(Reflect& r) {
   r.field("solderingParts", solderingParts);
   r.field("bufferGrunches", bufferGrunches);
   r.field("CollNailTray", CollNailTray);
-  r.field("completedNut", completedNut);
-  r.field("EndParticle", EndParticle);
+  r.field("completedNut", completedNut, countsUpTo(kScrewsOnCover));
+  r.field("EndParticle", EndParticle, carrying<ParticleEffect>());
 
   r.method("NutMoved", &DSLRManager::NutMoved);
   r.method("SwitchToFront", &DSLRManager::SwitchToFront);

@@ -1,7 +1,9 @@
 #include "platform/scene/json_input.h"
 
 #include <filesystem>
+#include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/files/whole_file.h"
 
@@ -71,6 +73,69 @@ bool nestingWithin(std::string_view text, int maxDepth, int& line) {
   return true;
 }
 
+// The parser keeps the last of two equal keys and says nothing; content says each key once,
+// as it never has a key that is ignored. Reports every repeated key where it stands.
+class RepeatedKeys {
+ public:
+  explicit RepeatedKeys(const Site& root) : root_(root) {}
+  bool found() const { return found_; }
+
+  bool operator()(int, json::parse_event_t event, json& parsed) {
+    switch (event) {
+      case json::parse_event_t::object_start:
+      case json::parse_event_t::array_start:
+        open(event == json::parse_event_t::object_start);
+        break;
+      case json::parse_event_t::key:
+        if (!frames_.empty() && parsed.is_string()) see(parsed.get_ref<const std::string&>());
+        break;
+      case json::parse_event_t::value:
+        elementDone();
+        break;
+      case json::parse_event_t::object_end:
+      case json::parse_event_t::array_end:
+        if (!frames_.empty()) frames_.pop_back();
+        elementDone();
+        break;
+    }
+    return true;
+  }
+
+ private:
+  struct Frame {
+    Site site;
+    bool object;
+    std::set<std::string, std::less<>> keys;
+    std::string key;   // the member being read (objects)
+    size_t count = 0;  // elements read so far (arrays)
+  };
+
+  void open(bool object) {
+    if (frames_.empty()) {
+      frames_.push_back({root_, object, {}, {}, 0});
+      return;
+    }
+    const Frame& parent = frames_.back();
+    Site site = parent.object ? parent.site / parent.key : parent.site / parent.count;
+    frames_.push_back({std::move(site), object, {}, {}, 0});
+  }
+  void see(const std::string& key) {
+    Frame& f = frames_.back();
+    if (!f.keys.insert(key).second) {
+      (f.site / key).error("key \"" + key + "\" appears more than once in this object");
+      found_ = true;
+    }
+    f.key = key;
+  }
+  void elementDone() {
+    if (!frames_.empty() && !frames_.back().object) ++frames_.back().count;
+  }
+
+  const Site& root_;
+  std::vector<Frame> frames_;
+  bool found_ = false;
+};
+
 }  // namespace
 
 std::optional<std::string> readContentFile(const std::string& path, const Site& site,
@@ -98,7 +163,14 @@ json parseContentJson(std::string_view text, const Site& site, const ContentLimi
                std::to_string(limits.maxJsonDepth) + " levels");
     return json::value_t::discarded;
   }
-  json value = json::parse(text, nullptr, false);
+  RepeatedKeys repeated(site);
+  json value = json::parse(
+      text,
+      [&repeated](int depth, json::parse_event_t event, json& parsed) {
+        return repeated(depth, event, parsed);
+      },
+      false);
+  if (!value.is_discarded() && repeated.found()) return json::value_t::discarded;
   if (value.is_discarded()) {
     ErrorLocator locator;
     json::sax_parse(text, &locator);

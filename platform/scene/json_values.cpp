@@ -17,18 +17,26 @@ bool finiteNumber(const Json& v, double& out) {
   return std::isfinite(out);
 }
 
-bool fitsFloat(double d) {
-  return std::abs(d) <= std::numeric_limits<float>::max();
+std::string outOfRange() {
+  const std::string most = std::to_string(static_cast<long long>(kMaxContentNumber));
+  return "number out of range (-" + most + " to " + most + ")";
 }
 
-// Reads n numbers of an array into out[0..n).
-bool readNumbers(const Json& v, size_t minCount, size_t maxCount, float* out) {
-  if (!v.is_array() || v.size() < minCount || v.size() > maxCount) return false;
+// Reads n numbers of an array into out[0..n); `expected` says what the value should be.
+bool readNumbers(const Json& v, const Site& site, size_t minCount, size_t maxCount, float* out,
+                 std::string_view expected) {
+  auto numbers = [&] {
+    for (const Json& n : v)
+      if (!n.is_number()) return false;
+    return true;
+  };
+  if (!v.is_array() || v.size() < minCount || v.size() > maxCount || !numbers()) {
+    site.error("expected " + std::string(expected));
+    return false;
+  }
   float values[4] = {};
   for (size_t i = 0; i < v.size(); ++i) {
-    double d = 0;
-    if (!finiteNumber(v[i], d) || !fitsFloat(d)) return false;
-    values[i] = static_cast<float>(d);
+    if (!readFloat(v[i], site / i, values[i])) return false;
   }
   for (size_t i = 0; i < v.size(); ++i) out[i] = values[i];
   return true;
@@ -44,8 +52,12 @@ std::string inQuotes(std::string_view text) {
 
 bool readFloat(const Json& v, const Site& site, float& out) {
   double d = 0;
-  if (!finiteNumber(v, d) || !fitsFloat(d)) {
+  if (!v.is_number()) {
     site.error("expected a number");
+    return false;
+  }
+  if (!finiteNumber(v, d) || std::abs(d) > kMaxContentNumber) {
+    site.error(outOfRange());
     return false;
   }
   out = static_cast<float>(d);
@@ -86,30 +98,21 @@ bool readString(const Json& v, const Site& site, std::string& out) {
 
 bool readVec2(const Json& v, const Site& site, Vec2& out) {
   float xy[2] = {out.x, out.y};
-  if (!readNumbers(v, 2, 2, xy)) {
-    site.error("expected [x, y]");
-    return false;
-  }
+  if (!readNumbers(v, site, 2, 2, xy, "[x, y]")) return false;
   out = {xy[0], xy[1]};
   return true;
 }
 
 bool readVec3(const Json& v, const Site& site, Vec3& out) {
   float xyz[3] = {0, 0, 0};
-  if (!readNumbers(v, 2, 3, xyz)) {
-    site.error("expected [x, y] or [x, y, z]");
-    return false;
-  }
+  if (!readNumbers(v, site, 2, 3, xyz, "[x, y] or [x, y, z]")) return false;
   out = {xyz[0], xyz[1], xyz[2]};
   return true;
 }
 
 bool readColor(const Json& v, const Site& site, Color& out) {
   float rgba[4] = {1, 1, 1, 1};
-  if (!readNumbers(v, 3, 4, rgba)) {
-    site.error("expected [r, g, b] or [r, g, b, a]");
-    return false;
-  }
+  if (!readNumbers(v, site, 3, 4, rgba, "[r, g, b] or [r, g, b, a]")) return false;
   for (float c : rgba)
     if (c < 0 || c > 1) {
       site.error("colour components go from 0 to 1");

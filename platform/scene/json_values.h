@@ -16,6 +16,11 @@ namespace fb {
 
 using Json = nlohmann::json;
 
+// No number in content goes past this either way: a million world units is far off any screen,
+// and every product of a few such numbers stays a finite float.
+inline constexpr double kMaxContentNumber = 1e6;
+
+// Numbers out of that range, and ones the parser could only read as infinite, are errors.
 bool readFloat(const Json& v, const Site& site, float& out);
 bool readInt(const Json& v, const Site& site, int32_t& out);
 bool readBool(const Json& v, const Site& site, bool& out);

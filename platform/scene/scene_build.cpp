@@ -1,10 +1,13 @@
 #include "platform/scene/scene_build.h"
 
+#include <cmath>
+
 namespace fb {
 
 namespace {
 constexpr int kSceneVersion = 1;
-}
+constexpr float kMaxScale = 1000;
+}  // namespace
 
 SceneBuild::SceneBuild(World& world, const BuildOptions& options, ContentErrors& errors,
                        size_t& objectCount)
@@ -166,10 +169,17 @@ void SceneBuild::readBasics(GameObject& o, const Json& node, const Site& site, S
   if (const Json* v = member(node, "scale")) {
     float s = 1;
     Vec2 s2{1, 1};
+    // A scale past this makes sizes no screen shows, and their products overflow.
+    const auto fits = [&](float f) {
+      if (std::abs(f) <= kMaxScale) return true;
+      (site / "scale").error("scale out of range (-1000 to 1000)");
+      return false;
+    };
     if (v->is_number()) {
-      if (readFloat(*v, site / "scale", s)) o.setLocalScale({s, s, 1});
+      if (readFloat(*v, site / "scale", s) && fits(s)) o.setLocalScale({s, s, 1});
     } else if (v->is_array()) {
-      if (readVec2(*v, site / "scale", s2)) o.setLocalScale({s2.x, s2.y, 1});
+      if (readVec2(*v, site / "scale", s2) && fits(s2.x) && fits(s2.y))
+        o.setLocalScale({s2.x, s2.y, 1});
     } else {
       (site / "scale").error("expected a number or [sx, sy]");
     }
@@ -294,13 +304,13 @@ void SceneBuild::finish() {
       continue;
     }
     if (r.object) *r.object = target;
-    if (r.component) {
+    if (r.pick) {
       Component* c = r.pick(*o);
       if (!c) {
         r.site.error("object " + inQuotes(r.text) + " has no " + std::string(r.typeName));
         continue;
       }
-      *r.component = c->id();
+      if (r.component) *r.component = c->id();
     }
   }
   refs_.clear();

@@ -8,11 +8,14 @@ namespace fb {
 namespace {
 constexpr int kMaxParticles = 2000;
 constexpr float kPixelsPerUnit = 100;
+// Canvas units; the canvas is 1084 high, so larger letters fill the screen with one glyph.
+constexpr float kMaxFontSize = 1000;
 
-// Reads obj[key] with `read` when it is there.
+// Reads obj[key] with `read` when it is there; true when it was there and read.
 template <class T, class Read>
-void optionalValue(const Json& obj, const Site& site, const char* key, T& target, Read read) {
-  if (const Json* v = member(obj, key)) read(*v, site / key, target);
+bool optionalValue(const Json& obj, const Site& site, const char* key, T& target, Read read) {
+  if (const Json* v = member(obj, key)) return read(*v, site / key, target);
+  return false;
 }
 }  // namespace
 
@@ -261,7 +264,10 @@ void SceneBuild::readText(GameObject& o, const Json& v, const Site& site) {
   checkKeys(v, site, {"text", "size", "color", "align", "order"}, "a text");
   Text& t = o.add<Text>();
   optionalValue(v, site, "text", t.text, readString);
-  optionalValue(v, site, "size", t.fontSize, readFloat);
+  if (optionalValue(v, site, "size", t.fontSize, readFloat) &&
+      !(t.fontSize > 0 && t.fontSize <= kMaxFontSize)) {
+    (site / "size").error("text size out of range (above 0, at most 1000)");
+  }
   optionalValue(v, site, "color", t.color, readColor);
   optionalValue(v, site, "order", t.order, readInt);
   if (const Json* a = member(v, "align")) {

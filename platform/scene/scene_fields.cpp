@@ -132,7 +132,15 @@ SceneBuild::ValueState SceneBuild::writeField(ReflectedField& f, const Json& v, 
                                               Scope& scope) {
   using S = ValueState;
   const auto set = [](bool ok) { return ok ? S::Set : S::Invalid; };
-  if (auto p = std::get_if<int32_t*>(&f.ref)) return set(readInt(v, site, **p));
+  if (auto p = std::get_if<int32_t*>(&f.ref)) {
+    if (!readInt(v, site, **p)) return S::Invalid;
+    if (**p < f.flags.least || **p > f.flags.most) {
+      site.error("value " + std::to_string(**p) + " is out of range (" +
+                 std::to_string(f.flags.least) + " to " + std::to_string(f.flags.most) + ")");
+      return S::Invalid;
+    }
+    return S::Set;
+  }
   if (auto p = std::get_if<float*>(&f.ref)) return set(readFloat(v, site, **p));
   if (auto p = std::get_if<bool*>(&f.ref)) return set(readBool(v, site, **p));
   if (auto p = std::get_if<Vec3*>(&f.ref)) return set(readVec3(v, site, **p));
@@ -156,14 +164,22 @@ SceneBuild::ValueState SceneBuild::writeField(ReflectedField& f, const Json& v, 
     }
     return S::Set;
   }
-  if (auto p = std::get_if<ObjectRef*>(&f.ref)) return reference(scope, v, site, *p);
+  // The component an object field needs is checked with the reference, once it is resolved.
+  const auto needing = [&](ValueState state) {
+    if (state == S::Set && f.flags.carries) {
+      refs_.back().pick = f.flags.carries;
+      refs_.back().typeName = f.flags.carriesName;
+    }
+    return state;
+  };
+  if (auto p = std::get_if<ObjectRef*>(&f.ref)) return needing(reference(scope, v, site, *p));
   if (auto p = std::get_if<std::vector<ObjectRef>*>(&f.ref)) {
     if (v.is_null()) return S::Empty;
     if (!expectArray(v, site, options_.limits.maxArray)) return S::Invalid;
     std::vector<ObjectRef>& list = **p;
     list.assign(v.size(), ObjectRef{});
     for (size_t i = 0; i < v.size(); ++i)
-      if (reference(scope, v[i], site / i, &list[i]) == S::Empty && !f.flags.optional)
+      if (needing(reference(scope, v[i], site / i, &list[i])) == S::Empty && !f.flags.optional)
         (site / i).error("list element left empty");
     return list.empty() ? S::Empty : S::Set;
   }

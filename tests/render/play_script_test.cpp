@@ -65,6 +65,13 @@ TEST(PlayScript, ABadLineIsReportedWithTheScriptAndLine) {
   EXPECT_EQ(error.rfind("play.txt:3: ", 0), 0u) << error;
   EXPECT_FALSE(readPlayScript("no/such/script.txt", &error));
   EXPECT_NE(error.find("no/such/script.txt"), std::string::npos) << error;
+  // A folder, a script that never ends, one that would play for too long.
+  EXPECT_FALSE(readPlayScript("/tmp", &error));
+  EXPECT_EQ(error, "cannot read /tmp: Is a directory");
+  EXPECT_FALSE(readPlayScript("/dev/zero", &error));
+  EXPECT_EQ(error, "/dev/zero: longer than 1048576 bytes, the most a script may be");
+  EXPECT_FALSE(parsePlayScript("wait 3000\n## later\nwait 601\n", "play.txt", &error));
+  EXPECT_EQ(error.rfind("play.txt:3: the script plays longer than 3600 seconds", 0), 0u) << error;
 }
 
 TEST(PlayScript, SlugsAreShortLowerCaseAndSafeForFileNames) {

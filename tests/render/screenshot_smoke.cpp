@@ -2,6 +2,8 @@
 // renders a frame of the expected size that is not blank. Exits 77 (skipped) without xvfb-run.
 //
 //   render_screenshot_smoke FIXBENCH CONTENT_DIR OUT_DIR
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +45,76 @@ std::vector<int> builtScenes(const std::filesystem::path& contentDir, std::strin
       out.push_back(static_cast<int>(i));
   }
   return out;
+}
+
+// Runs the game under the virtual X server; its exit code, with what it printed in `output`.
+int runGame(const std::string& fixbench, const std::filesystem::path& contentDir,
+            const std::string& args, const std::filesystem::path& output) {
+  const std::string command = "FIXBENCH_CONTENT=" + shellQuoted(contentDir.string()) +
+                              " timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' " +
+                              shellQuoted(fixbench) + " --mute " + args + " > " +
+                              shellQuoted(output.string()) + " 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A menu that cannot be built ends the game with exit 1 and says why, rather than leaving a
+// blank window; a data folder that cannot be made is told to the player, and play goes on; a
+// window larger than can be drawn is made smaller.
+int checkRefusals(const std::string& fixbench, const std::filesystem::path& contentDir,
+                  const std::filesystem::path& outDir) {
+  int failures = 0;
+  const std::filesystem::path broken = outDir / "broken-menu";
+  std::filesystem::create_directories(broken / "scenes");
+  std::ofstream(broken / "project.json")
+      << R"({"scenes": ["scenes/menu.json"], "layers": ["Default"]})";
+  std::ofstream(broken / "scenes" / "menu.json")
+      << R"({"objects": [{"name": "Menu", "scale": "big"}]})";
+  const std::filesystem::path log = outDir / "broken-menu.log";
+  int code =
+      runGame(fixbench, broken, "--data-dir " + shellQuoted((outDir / "data").string()), log);
+  std::string text = readText(log);
+  if (code != 1 || text.find("content/scenes/menu.json: /objects/0/scale") == std::string::npos ||
+      text.find("scene 0 cannot be loaded") == std::string::npos) {
+    std::printf("broken menu: FAILED: exit %d\n%s", code, text.c_str());
+    ++failures;
+  } else {
+    std::printf("broken menu: ok, exit 1\n");
+  }
+
+  const std::filesystem::path plainFile = outDir / "plain-file";
+  std::ofstream(plainFile) << "x";
+  code =
+      runGame(fixbench, contentDir,
+              "--exit-after-first-frame --data-dir " + shellQuoted((plainFile / "data").string()),
+              outDir / "no-data-folder.log");
+  text = readText(outDir / "no-data-folder.log");
+  if (code != 0 || text.find("progress is not being saved") == std::string::npos) {
+    std::printf("no data folder: FAILED: exit %d\n%s", code, text.c_str());
+    ++failures;
+  } else {
+    std::printf("no data folder: ok, the player is told\n");
+  }
+
+  // A window larger than anything can draw is made smaller, keeping its shape.
+  code = runGame(fixbench, contentDir,
+                 "--exit-after-first-frame --size 16384x9216 --data-dir " +
+                     shellQuoted((outDir / "data").string()),
+                 outDir / "huge-window.log");
+  text = readText(outDir / "huge-window.log");
+  if (code != 0 || text.find("it is 8192 x 4608") == std::string::npos ||
+      text.find("context, 8192 x 4608") == std::string::npos) {
+    std::printf("huge window: FAILED: exit %d\n%s", code, text.c_str());
+    ++failures;
+  } else {
+    std::printf("huge window: ok, 8192 x 4608\n");
+  }
+  return failures;
 }
 
 }  // namespace
@@ -91,5 +163,6 @@ int main(int argc, char** argv) {
       std::printf("scene %d: ok, %s\n", scene, png.string().c_str());
     }
   }
+  failures += checkRefusals(fixbench, contentDir, outDir);
   return failures == 0 ? 0 : 1;
 }

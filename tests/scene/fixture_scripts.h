@@ -33,6 +33,9 @@ class Probe : public Behaviour {
   Color tint;
   Ref<AudioPlayer> player;
   Prefab wire;
+  int32_t done = 0;           // a counter up to 4
+  ObjectRef sparks;           // must carry a ParticleEffect
+  std::vector<ObjectRef> fx;  // each must carry a ParticleEffect
   // What the target's name was when awake ran (references are set before any hook).
   std::string targetAtAwake;
   int pings = 0, taken = 0;
@@ -60,6 +63,11 @@ class Probe : public Behaviour {
     r.field("tint", tint, opt);
     r.field("player", player, opt);
     r.field("wire", wire, opt);
+    FieldFlags upToFour = countsUpTo(4);
+    upToFour.optional = true;
+    r.field("done", done, upToFour);
+    r.field("sparks", sparks, carrying<ParticleEffect>(opt));
+    r.field("fx", fx, carrying<ParticleEffect>(opt));
     r.method("Ping", &Probe::Ping);
     r.method("Take", &Probe::Take);
     r.method("Say", &Probe::Say);

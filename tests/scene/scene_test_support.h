@@ -1,5 +1,7 @@
 #pragma once
 // Shared helpers for the scene tests: a scratch content folder and a small content index.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -17,8 +19,10 @@ class TempDir {
  public:
   TempDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // The process id too: two builds' suites may run the same test at once on one machine.
     path_ = std::filesystem::temp_directory_path() /
-            ("fb_scene_" + std::string(info->test_suite_name()) + "_" + info->name());
+            ("fb_scene_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+             std::to_string(::getpid()));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }

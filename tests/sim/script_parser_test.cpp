@@ -107,7 +107,65 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"rub all", "usage: rub REF | rub REF over REF | rub all KIND"},
         BadLine{"rub all Buffer over Spot", "usage: rub REF | rub REF over REF | rub all KIND"},
         BadLine{"key menu", "unknown key \"menu\" (keys: back)"}, BadLine{"key", "usage: key back"},
-        BadLine{"store all", "usage: store"}));
+        BadLine{"store all", "usage: store"},
+        // Every number is bounded, however it is written.
+        BadLine{"wait 3600.01", "\"3600.01\" is more than 3600 seconds, the longest wait"},
+        BadLine{"wait 100000000000000000000000",
+                "\"100000000000000000000000\" is more than 3600 seconds, the longest wait"},
+        BadLine{"frames 3600001", "\"3600001\" is more than 3600000 frames, the most at once"},
+        BadLine{"frames 2147483647",
+                "\"2147483647\" is more than 3600000 frames, the most at once"},
+        BadLine{"moveto 100000.5 0", "\"100000.5\" is farther than 100000 from the centre"},
+        BadLine{"moveto 0 -99999999999999999999999999999999999999999",
+                "\"-99999999999999999999999999999999999999999\" is farther than 100000 from the "
+                "centre"},
+        BadLine{"tap a a a a a a a a a a a a a a a a", "more than 16 words on a line"}));
+
+// A name, a number or a kind longer than a word may be: refused, and the message shows only its
+// beginning.
+TEST(ScriptLines, LongWordsAreRefusedBriefly) {
+  for (const std::string& word : {"\"" + std::string(257, 'x') + "\"", std::string(257, 'x'),
+                                  std::string(300, '1'), "\"Camera\"/" + std::string(300, 'y')}) {
+    for (const char* verb : {"tap ", "wait ", "deliver all ", "rub all "}) {
+      const LineResult r = parseLine(std::string(verb) + word, 1);
+      EXPECT_FALSE(r.command);
+      EXPECT_EQ(r.error.rfind("a word longer than 256 characters (\"", 0), 0u) << r.error;
+      EXPECT_LT(r.error.size(), 100u) << r.error;
+    }
+  }
+  EXPECT_TRUE(parseLine("tap \"" + std::string(256, 'x') + "\"", 1).command) << "256 is fine";
+}
+
+// A script is refused whole when it is too long to read or would play too long.
+TEST(Scripts, LengthAndPlayingTimeAreBounded) {
+  std::string longScript;
+  while (longScript.size() <= kMaxScriptBytes) longScript += "wait 0\n";
+  ScriptResult r = parseScript(longScript);
+  ASSERT_TRUE(r.error);
+  EXPECT_EQ(r.error->message, "the script is longer than 1048576 bytes, the most a script may be");
+  EXPECT_TRUE(r.commands.empty());
+
+  struct Case {
+    const char* script;
+    int fps;
+    int badLine;  // 0: plays within the bound
+  };
+  for (const Case& c :
+       {Case{"wait 3600\n", 60, 0}, Case{"wait 3600\ntap Lens\nwait 0.01\n", 60, 3},
+        Case{"frames 216000\n", 60, 0}, Case{"frames 216001\n", 60, 1},
+        Case{"frames 3600000\n", 1000, 0}, Case{"wait 1800\nframes 1800001\n", 1000, 2},
+        Case{"wait 1800\nframes 1800000\n", 1000, 0}}) {
+    SCOPED_TRACE(c.script);
+    r = parseScript(c.script);
+    ASSERT_FALSE(r.error) << r.error->message;
+    const std::optional<ParseError> tooLong = checkPlayingTime(r.commands, c.fps);
+    EXPECT_EQ(tooLong ? tooLong->line : 0, c.badLine);
+    if (tooLong) {
+      EXPECT_EQ(tooLong->message,
+                "the script plays longer than 3600 seconds of game time, the most a script may");
+    }
+  }
+}
 
 TEST(ScriptLines, BlankAndCommentLinesAreNoCommands) {
   for (const char* text : {"", "   ", "\t\r", "# tap Camera", "   # \"unclosed"}) {
@@ -177,6 +235,10 @@ TEST(NearestNames, CloseNamesAndNamesThatBeginAlike) {
   EXPECT_EQ(nearestNames("Zzzzzzzzzz", names).size(), 1u);
   EXPECT_EQ(nearestSuffix("Camra", names), " (nearest: \"Camera\", \"CameraInside\")");
   EXPECT_EQ(nearestSuffix("Camra", {}), "");
+  // Long names are compared by their beginnings.
+  EXPECT_EQ(
+      nearestNames("Camra" + std::string(10000, 'q'), {"Lens", "Camera" + std::string(10000, 'q')}),
+      (std::vector<std::string>{"Camera" + std::string(10000, 'q')}));
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +75,116 @@ TEST(SimCommandLine, ExitCodes) {
 
   r = runSim("-", "frames 1\n", "/nonexistent-content");
   EXPECT_EQ(r.code, 1) << r.output;
+}
+
+// Scripts that are no scripts, or would never end: a clear error and exit 2, before the game
+// boots or as soon as the bound is passed.
+TEST(SimCommandLine, ScriptsThatCannotBePlayedAreRefused) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("fb-sim-cli-dir-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path big = folder / "big.txt";
+  {
+    std::ofstream out(big);
+    for (std::size_t written = 0; written <= (1u << 20); written += 7) out << "wait 0\n";
+  }
+  struct Case {
+    std::string args;
+    std::string input;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"'" + folder.string() + "'", "", "cannot read " + folder.string() + ": Is a directory"},
+      {"'" + big.string() + "'", "", big.string() + ": longer than 1048576 bytes"},
+      {"/dev/zero", "", "/dev/zero: longer than 1048576 bytes"},
+      {"-", std::string((1u << 20) + 1, '#'), "<stdin>: longer than 1048576 bytes"},
+      {"-", "wait 2000\nwait 2000\n", "<stdin>:2: the script plays longer than 3600 seconds"},
+      // Gestures count too: at one frame a second each tap takes two seconds.
+      {"--fps 1 -", "wait 3598\ntap Lens\ntap Lens\n",
+       "<stdin>:3: the script plays longer than 3600 seconds"},
+  };
+  for (const Case& c : cases) {
+    const Ran r = runSim(c.args, c.input);
+    EXPECT_EQ(r.code, 2) << c.args << ": " << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
+  }
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+// A scene the game needs at its start that cannot be built: no blank run, exit 1.
+TEST(SimCommandLine, ASceneThatCannotBeLoadedAtTheStartEndsTheRun) {
+  const std::filesystem::path content =
+      std::filesystem::temp_directory_path() / ("fb-sim-cli-content-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(content);
+  std::filesystem::copy(FB_SIM_PLAIN_CONTENT, content, std::filesystem::copy_options::recursive);
+  std::ofstream(content / "project.json")
+      << R"({"scenes": ["scenes/plain.json", "scenes/broken.json"], "layers": ["Default"]})";
+  std::ofstream(content / "scenes" / "broken.json") << R"({"objects": [{"name": 3}]})";
+  Ran r = runSim("-", "start 1\nwait 1\n", content.string());
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("content/scenes/broken.json: /objects/0/name"), std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("scene 1 cannot be loaded"), std::string::npos) << r.output;
+
+  std::filesystem::copy_file(content / "scenes" / "broken.json", content / "scenes" / "plain.json",
+                             std::filesystem::copy_options::overwrite_existing);
+  r = runSim("-", "wait 1\n", content.string());
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("scene 0 cannot be loaded"), std::string::npos) << r.output;
+  std::filesystem::remove_all(content);
+}
+
+}  // namespace
+
+namespace {
+
+// The DSLR level with values no play could survive: the scene is refused where each one stands,
+// and the run ends with exit 1 rather than playing on without it.
+TEST(SimCommandLine, TheLevelRefusesValuesItCannotPlay) {
+  const std::filesystem::path content =
+      std::filesystem::temp_directory_path() / ("fb-sim-cli-game-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(content);
+  std::filesystem::copy(FB_SIM_GAME_CONTENT, content, std::filesystem::copy_options::recursive);
+  const std::filesystem::path dslr = content / "scenes" / "dslr.json";
+  std::ifstream in(dslr);
+  const std::string original{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  auto with = [&](std::vector<std::pair<std::string, std::string>> edits) {
+    std::string text = original;
+    for (const auto& [from, to] : edits) {
+      const size_t at = text.find(from);
+      EXPECT_NE(at, std::string::npos) << from;
+      if (at != std::string::npos) text.replace(at, from.size(), to);
+    }
+    std::ofstream(dslr, std::ios::trunc) << text;
+  };
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> edits;
+    std::vector<std::string> errors;
+  };
+  const std::string at = "content/scenes/dslr.json: /objects/0/scripts/0/";
+  const std::vector<Case> cases = {
+      {{{"\"completedNut\": 0", "\"completedNut\": 2147483647"},
+        {"\"EndParticle\": \"#endParticle\"", "\"EndParticle\": \"#mainBg\""},
+        {"\"scale\": 2,", "\"scale\": 1e38,"}},
+       {at + "completedNut: value 2147483647 is out of range (0 to 4)",
+        at + "EndParticle: object \"#mainBg\" has no ParticleEffect",
+        "content/scenes/dslr.json: /objects/1/scale: number out of range"}},
+      {{{"\"id\": \"endParticle\",", "\"id\": \"endParticle\", \"id\": \"sparks\","}},
+       {"/id: key \"id\" appears more than once in this object"}},
+  };
+  for (const Case& c : cases) {
+    with(c.edits);
+    const Ran r = runSim("-", "start 3\nwait 1\n", content.string());
+    EXPECT_EQ(r.code, 1) << r.output;
+    for (const std::string& error : c.errors)
+      EXPECT_NE(r.output.find(error), std::string::npos) << error << "\n" << r.output;
+    EXPECT_NE(r.output.find("scene 3 cannot be loaded"), std::string::npos) << r.output;
+  }
+  std::filesystem::remove_all(content);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -65,12 +66,40 @@ int envInt(const char* name, int fallback) {
   return text ? std::atoi(text) : fallback;
 }
 
+// About one save's time on this disk now (an fsync takes tens of milliseconds while other work
+// writes): the kills are spread over that much time past the moment they aim at.
+int saveMicros() {
+  test::TempDir dir;
+  FileStore store(storeFileIn(dir.path()), {});
+  const auto start = std::chrono::steady_clock::now();
+  constexpr int kSaves = 10;
+  for (int i = 0; i < kSaves; ++i) store.set("Mobile", i);
+  const auto perSave = std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::steady_clock::now() - start) /
+                       kSaves;
+  return std::clamp(static_cast<int>(perSave.count()), 1000, 30000);
+}
+
+// Reads one acknowledged value; false when the writer has gone.
+bool readOneAcknowledged(int fd, int& value) {
+  for (;;) {
+    ssize_t n = ::read(fd, &value, sizeof value);
+    if (n == sizeof value) return true;
+    if (n < 0 && errno == EINTR) continue;
+    return false;
+  }
+}
+
 TEST(StoreCrashSafety, NoAcknowledgedValueIsLostUnderRandomKills) {
   const unsigned seed = test::testSeed();
   const int rounds = envInt("FB_STORE_KILL_ROUNDS", 1000);
-  const int maxDelayUs = envInt("FB_STORE_KILL_MAX_DELAY_US", 6000);
-  std::cout << "random-kill seed " << seed << ", " << rounds << " kills, delay up to " << maxDelayUs
-            << " us (replay with FB_TEST_SEED)\n";
+  // Each kill comes after the writer acknowledged 0 to 3 saves (so it aims at a start-up, a
+  // first save or a later one by the writer's progress, not by the clock), then up to twice a
+  // save's time later.
+  const int maxDelayUs = envInt("FB_STORE_KILL_MAX_DELAY_US", 2 * saveMicros());
+  std::cout << "random-kill seed " << seed << ", " << rounds
+            << " kills, each after 0-3 acknowledged saves and up to " << maxDelayUs
+            << " us more (replay with FB_TEST_SEED)\n";
   RecordProperty("seed", std::to_string(seed));
   std::mt19937 rng(seed);
   std::uniform_int_distribution<int> delay(0, maxDelayUs);
@@ -105,13 +134,17 @@ TEST(StoreCrashSafety, NoAcknowledgedValueIsLostUnderRandomKills) {
     while (::read(readyFds[0], &ready, 1) < 0 && errno == EINTR) {
     }
     ::close(readyFds[0]);
+    std::vector<int> acks;
+    for (int wanted = static_cast<int>(rng() % 4), value = 0;
+         static_cast<int>(acks.size()) < wanted && readOneAcknowledged(fds[0], value);)
+      acks.push_back(value);
     std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
     ::kill(pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status))
         << "the writer stopped by itself, exit " << WEXITSTATUS(status);
-    std::vector<int> acks = readAcknowledged(fds[0]);
+    for (int value : readAcknowledged(fds[0])) acks.push_back(value);
     ::close(fds[0]);
 
     for (int value : acks) {

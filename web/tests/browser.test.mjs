@@ -338,6 +338,28 @@ describe("the page around the game", { concurrency: false }, () => {
     await context.close();
   });
 
+  it("says why when the menu scene cannot be loaded", async () => {
+    const context = await browser.newContext(phoneProfile);
+    const page = await context.newPage();
+    // The real data package with one name in the menu's scene made invalid (same length, so
+    // every file stays where the package's index says it is).
+    await page.route("**/fixbench.data*", async (route) => {
+      const response = await route.fetch();
+      const data = Buffer.from(await response.body());
+      const from = Buffer.from('"name": "Play Button"');
+      const at = data.indexOf(from);
+      assert.ok(at >= 0, "the menu's Play Button is in the data package");
+      Buffer.from('"name": "Play/Button"').copy(data, at);
+      await route.fulfill({ response, body: data });
+    });
+    await page.goto(server.url);
+    await page.waitForSelector("#loader-again", { state: "visible", timeout: 20000 });
+    const status = await page.evaluate(() => document.getElementById("loader-status").textContent);
+    assert.match(status, /cannot start[\s\S]*scene 0 cannot be loaded/);
+    assert.match(status, /content\/scenes\/menu\.json: \/objects\/\d+\/name: a name cannot hold "\/"/);
+    await context.close();
+  });
+
   it("plays with a mouse on a desktop browser", async () => {
     const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
     const page = await context.newPage();

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #define GLFW_INCLUDE_NONE
+#include <GLES2/gl2.h>
 #include <GLFW/glfw3.h>
 #include <stb/stb_image.h>
 
@@ -43,8 +44,35 @@ void fittingSize(int& width, int& height) {
   height = static_cast<int>(std::lround(kPreferredHeight * fit));
 }
 
+// Scales width x height down, keeping its shape, until neither side is past `most`; true when
+// it had to.
+bool shrinkTo(int most, int& width, int& height) {
+  if (width <= most && height <= most) return false;
+  const double fit = static_cast<double>(most) / std::max(width, height);
+  width = std::clamp(static_cast<int>(width * fit), 1, most);
+  height = std::clamp(static_cast<int>(height * fit), 1, most);
+  return true;
+}
+
+// The largest side the current context draws into: its viewport and renderbuffer limits.
+int drawableSide() {
+  using GetIntegers = void (*)(GLenum, GLint*);
+  const auto get = reinterpret_cast<GetIntegers>(glfwGetProcAddress("glGetIntegerv"));
+  if (!get) return GlfwWindow::kMaxSide;
+  GLint viewport[2] = {0, 0};
+  GLint renderbuffer = 0;
+  get(GL_MAX_VIEWPORT_DIMS, viewport);
+  get(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+  int side = GlfwWindow::kMaxSide;
+  for (GLint limit : {viewport[0], viewport[1], renderbuffer})
+    if (limit > 0) side = std::min(side, static_cast<int>(limit));
+  return side;
+}
+
 GLFWwindow* createWindow(const GlfwWindowOptions& options, int width, int height, int api) {
   glfwDefaultWindowHints();
+  // Shown once its size is known to be one the GPU draws.
+  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
   glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
@@ -93,6 +121,8 @@ GlfwWindow::OpenResult GlfwWindow::open(const GlfwWindowOptions& options) {
   }
   int width = options.width, height = options.height;
   if (width <= 0 || height <= 0) fittingSize(width, height);
+  const int askedWidth = width, askedHeight = height;
+  bool shrunk = shrinkTo(kMaxSide, width, height);
 
   std::string contextApi = "EGL";
   GLFWwindow* raw = createWindow(options, width, height, GLFW_EGL_CONTEXT_API);
@@ -110,6 +140,16 @@ GlfwWindow::OpenResult GlfwWindow::open(const GlfwWindowOptions& options) {
   w->contextApi_ = contextApi;
   glfwSetWindowUserPointer(raw, w.get());
   glfwMakeContextCurrent(raw);
+  if (shrinkTo(drawableSide(), width, height)) {
+    shrunk = true;
+    glfwSetWindowSize(raw, width, height);
+  }
+  if (shrunk) {
+    result.notice = "a window of " + std::to_string(askedWidth) + " x " +
+                    std::to_string(askedHeight) + " is more than can be drawn; it is " +
+                    std::to_string(width) + " x " + std::to_string(height);
+  }
+  glfwShowWindow(raw);
   glfwSwapInterval(options.vsync ? 1 : 0);
   setIcon(raw, options.iconPath);
 

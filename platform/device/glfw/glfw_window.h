@@ -25,7 +25,10 @@ class GlfwWindow {
     std::unique_ptr<GlfwWindow> window;
     bool noDisplay = false;  // there is no display to open a window on
     std::string error;       // what went wrong, when window is empty
+    std::string notice;      // the size asked for was more than can be drawn: what it is now
   };
+  // No side of the window goes past this, nor past what the GPU draws.
+  static constexpr int kMaxSide = 8192;
   // Connects to the window system; false when there is no display. open() does this too, but
   // asking first lets a front end fail fast before it does any other work.
   static bool displayAvailable(std::string* error);
