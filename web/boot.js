@@ -200,6 +200,9 @@
     probe: function (path) {
       return ask("fb_web_probe", path);
     },
+    targets: function (path) {
+      return ask("fb_web_targets", path);
+    },
     store: function () {
       return ask("fb_web_store");
     },

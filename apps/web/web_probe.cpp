@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/web/web_app.h"
+#include "apps/web/web_references.h"
 
 namespace fb::web {
 namespace {
@@ -51,11 +52,15 @@ EMSCRIPTEN_KEEPALIVE const char* fb_web_probe(const char* path) {
   using nlohmann::json;
   if (!target) return fb::web::reply({{"found", false}, {"why", "the game is not running"}});
   fb::World& world = target->game().world();
-  fb::GameObject* o = world.findPath(path).get();
-  if (!o) return fb::web::reply({{"found", false}, {"why", "no such object"}});
+  std::string why;
+  fb::GameObject* o = fb::web::findReferenced(world, path, &why);
+  if (!o) return fb::web::reply({{"found", false}, {"why", why}});
   const fb::Camera& camera = world.camera();
   const fb::web::WebCanvas& canvas = target->canvas();
-  json j{{"found", true}, {"active", o->activeInHierarchy()}, {"ui", world.isUI(*o)}};
+  json j{{"found", true},
+         {"path", fb::web::pathOf(*o)},
+         {"active", o->activeInHierarchy()},
+         {"ui", world.isUI(*o)}};
   fb::Vec2 touch, spriteCentre, position;
   bool inView = true;
   if (world.isUI(*o)) {
@@ -88,6 +93,24 @@ EMSCRIPTEN_KEEPALIVE const char* fb_web_probe(const char* path) {
   const auto& drops = world.dropInfo();
   j["openTarget"] = drops.isOpenTarget && drops.isOpenTarget(*o);
   return fb::web::reply(j);
+}
+
+// {"found":true,"mainObj":"Camera Inside/Parts Tray/Chip Slot"|null,"targets":[...]}: where an
+// item belongs (the target its myMainObj names) and the open drop targets that take it now, as
+// paths, for the browser tests' deliver and rub.
+EMSCRIPTEN_KEEPALIVE const char* fb_web_targets(const char* path) {
+  if (!target) return fb::web::reply({{"found", false}, {"why", "the game is not running"}});
+  fb::World& world = target->game().world();
+  std::string why;
+  fb::GameObject* item = fb::web::findReferenced(world, path, &why);
+  if (!item) return fb::web::reply({{"found", false}, {"why", why}});
+  const fb::GameObject* own = fb::web::fieldObject(*item, "myMainObj");
+  nlohmann::json targets = nlohmann::json::array();
+  for (fb::GameObject* t : fb::web::openTargetsFor(world, *item))
+    targets.push_back(fb::web::pathOf(*t));
+  return fb::web::reply({{"found", true},
+                         {"mainObj", own ? nlohmann::json(fb::web::pathOf(*own)) : nullptr},
+                         {"targets", targets}});
 }
 
 // {"key": value, ...}: the game's store as it holds it now.

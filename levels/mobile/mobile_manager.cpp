@@ -55,7 +55,7 @@ void MOBILEManager::reflect(Reflect& r) {
   r.field("NewTray", NewTray);
   r.field("Protectors", Protectors);
   r.field("NewProtectors", NewProtectors);
-  r.field("EndParticle", EndParticle);
+  r.field("EndParticle", EndParticle, carrying<ParticleEffect>());
 
   r.method("FullProtector", &MOBILEManager::FullProtector);
   r.method("FirstQuarterProtector", &MOBILEManager::FirstQuarterProtector);

@@ -105,6 +105,11 @@ export class Phone {
     return this.page.evaluate((p) => window.fixbench.probe(p), path);
   }
 
+  // Where an item belongs and the open drop targets that take it now (object paths).
+  targets(path) {
+    return this.page.evaluate((p) => window.fixbench.targets(p), path);
+  }
+
   async waitForScene(scene, timeoutMs = 120000) {
     await this.page.waitForFunction((s) => window.fixbench.state().scene === s, scene, {
       timeout: timeoutMs,
@@ -206,7 +211,8 @@ export class Phone {
     for (let t = 0; t < 1 && Date.now() < capAt; ) {
       await this.frames(1);
       t = seconds > 0 ? Math.min(1, ((await this.clock()) - started) / seconds) : 1;
-      const to = await where();
+      // A target gone in the meantime (it took the item and went) leaves the finger where it is.
+      const to = (await where()) || this.lastPoint || from;
       const point = { x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t };
       await this.touchMove(point);
       this.lastPoint = point;
@@ -222,7 +228,7 @@ export class Phone {
     const capAt = Date.now() + wallClockCap(seconds);
     while ((await this.clock()) < until && Date.now() < capAt) {
       if (await done()) return true;
-      const point = await where();
+      const point = (await where()) || this.lastPoint;
       await this.touchMove(point);
       this.lastPoint = point;
       await this.frames(1);

@@ -33,9 +33,12 @@ const levelFiles = existsSync(levelDir)
       .sort()
       .map((f) => join(levelDir, f))
   : [];
+// Files named on the command line run instead (whole_game.test.mjs, which CTest runs apart).
+const named = process.argv.slice(2).map((f) => join(here, f));
+const files = named.length ? named : [join(here, "browser.test.mjs"), ...levelFiles];
 const run = spawnSync(
   process.execPath,
-  ["--test", "--test-concurrency=1", join(here, "browser.test.mjs"), ...levelFiles],
+  ["--test", "--test-concurrency=1", ...files],
   { stdio: "inherit", env: { ...process.env, FB_WEB_DIST: dist } }
 );
 process.exit(run.status === null ? 1 : run.status);

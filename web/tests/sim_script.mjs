@@ -1,7 +1,8 @@
 // Player scripts in fixbench-sim's language, played on the phone with a real finger, and the
 // same scripts run through fixbench-sim, so the two can be compared line by line.
 //
-// In the browser, REFs are object paths only, and every wait and gesture is timed by the game's
+// REFs are object paths or script fields (DSLRManager.Nuts[0]), found by the page's probe; every
+// wait and gesture is timed by the game's
 // own clock (what it has drawn), never by the wall clock, so a busy machine plays the same
 // script, only slower. The gestures follow the simulator's: a tap lasts one frame; drag and rub glide for 0.25 s
 // (following the target), then hold until the item is taken or the spot has faded; a drag onto
@@ -65,6 +66,76 @@ function taken(probe, tookPointer) {
   );
 }
 
+// Presses the item and holds it onto the target, following it, until the target takes it. As
+// in the simulator: a target that the press brings in (a tray that slides in) is waited for
+// with the item held still; one still off the screen after the hold is an error.
+async function dragOnto(phone, command, itemRef, target) {
+  const item = await touchable(phone, command, itemRef);
+  const follow = async () => (await phone.probe(target)).touch;
+  const done = async () => taken(await phone.probe(itemRef), item.takesPointer);
+  await phone.touchStart(item.touch);
+  await phone.frames(1);
+  const shown = async () => {
+    const t = await phone.probe(target);
+    return t.found && t.active && t.onScreen;
+  };
+  const arrived = async () => (await shown()) || (await done());
+  const still = async () => item.touch;
+  if (!(await shown()) && !(await phone.hold(still, dragHoldSeconds, arrived))) {
+    await phone.touchEnd();
+    await phone.frames(1);
+    throw scriptError(command, `"${target}" is still off the screen after the hold`);
+  }
+  const ok =
+    (await phone.glide(follow, glideSeconds, done)) ||
+    (await phone.hold(follow, dragHoldSeconds, done));
+  await phone.touchEnd();
+  await phone.frames(1);
+  if (!ok) throw scriptError(command, `"${itemRef}" was not taken by "${target}"`);
+}
+
+// Where `deliver` takes an item: the target its myMainObj names, else an open one that takes it
+// (one on the screen first), as the simulator chooses.
+async function deliveryTarget(phone, command, itemRef) {
+  const t = await phone.targets(itemRef);
+  if (!t.found) throw scriptError(command, `"${itemRef}": ${t.why}`);
+  if (t.mainObj) return t.mainObj;
+  for (const path of t.targets) if ((await phone.probe(path)).onScreen) return path;
+  if (t.targets.length) return t.targets[0];
+  throw scriptError(command, `no open drop target accepts "${itemRef}"`);
+}
+
+// Presses the tool and holds it over each spot in turn until it fades, then lets go.
+async function rubOver(phone, command, toolRef, spots) {
+  const tool = await touchable(phone, command, toolRef);
+  // Where the finger holds the tool, so that the tool's own position lands on the spot.
+  const grab = { x: tool.touch.x - tool.position.x, y: tool.touch.y - tool.position.y };
+  await phone.touchStart(tool.touch);
+  await phone.frames(1);
+  for (const spot of spots) {
+    const over = async () => {
+      const s = (await phone.probe(spot)).sprite;
+      return { x: s.x + grab.x, y: s.y + grab.y };
+    };
+    const toolTaken = async () => taken(await phone.probe(toolRef), true);
+    if (await toolTaken()) break;
+    const faded = async () => {
+      const s = await phone.probe(spot);
+      return !s.found || !s.active || !s.openTarget || (await toolTaken());
+    };
+    const ok =
+      (await phone.glide(over, glideSeconds, faded)) ||
+      (await phone.hold(over, rubHoldSeconds, faded));
+    if (!ok) {
+      await phone.touchEnd();
+      await phone.frames(1);
+      throw scriptError(command, `"${spot}" did not fade under "${toolRef}"`);
+    }
+  }
+  await phone.touchEnd();
+  await phone.frames(1);
+}
+
 // Plays the commands on the phone. `start` lines are skipped: the test brings the page to the
 // scene the script starts in.
 export async function playScript(phone, commands) {
@@ -88,52 +159,20 @@ export async function playScript(phone, commands) {
       await phone.touchEnd();
       await phone.frames(1);
     } else if (verb === "drag" && rest[1] === "to") {
-      const item = await touchable(phone, command, rest[0]);
-      const target = rest[2];
-      const follow = async () => (await phone.probe(target)).touch;
-      const done = async () => taken(await phone.probe(rest[0]), item.takesPointer);
-      await phone.touchStart(item.touch);
-      await phone.frames(1);
-      // As in the simulator: a target that the press brings in (a tray that slides in) is waited
-      // for with the item held still; one still off the screen after the hold is an error.
-      const shown = async () => {
-        const t = await phone.probe(target);
-        return t.found && t.active && t.onScreen;
-      };
-      const arrived = async () => (await shown()) || (await done());
-      const still = async () => item.touch;
-      if (!(await shown()) && !(await phone.hold(still, dragHoldSeconds, arrived))) {
-        await phone.touchEnd();
-        await phone.frames(1);
-        throw scriptError(command, `"${target}" is still off the screen after the hold`);
-      }
-      const ok =
-        (await phone.glide(follow, glideSeconds, done)) ||
-        (await phone.hold(follow, dragHoldSeconds, done));
-      await phone.touchEnd();
-      await phone.frames(1);
-      if (!ok) throw scriptError(command, `"${rest[0]}" was not taken by "${target}"`);
+      await dragOnto(phone, command, rest[0], rest[2]);
+    } else if (verb === "deliver" && rest.length === 1) {
+      await dragOnto(phone, command, rest[0], await deliveryTarget(phone, command, rest[0]));
     } else if (verb === "rub" && rest[1] === "over") {
-      const tool = await touchable(phone, command, rest[0]);
-      const spot = rest[2];
-      // Where the finger holds the tool, so that the tool's own position lands on the spot.
-      const grab = { x: tool.touch.x - tool.position.x, y: tool.touch.y - tool.position.y };
-      const over = async () => {
-        const s = (await phone.probe(spot)).sprite;
-        return { x: s.x + grab.x, y: s.y + grab.y };
-      };
-      const faded = async () => {
-        const s = await phone.probe(spot);
-        return !s.found || !s.active || !s.openTarget || taken(await phone.probe(rest[0]), true);
-      };
-      await phone.touchStart(tool.touch);
-      await phone.frames(1);
-      const ok =
-        (await phone.glide(over, glideSeconds, faded)) ||
-        (await phone.hold(over, rubHoldSeconds, faded));
-      await phone.touchEnd();
-      await phone.frames(1);
-      if (!ok) throw scriptError(command, `"${spot}" did not fade under "${rest[0]}"`);
+      await rubOver(phone, command, rest[0], [rest[2]]);
+    } else if (verb === "rub" && rest.length === 1) {
+      // Every open spot on the screen that takes the tool, with one press, as the simulator does.
+      const { targets } = await phone.targets(rest[0]);
+      const spots = [];
+      for (const path of targets || []) if ((await phone.probe(path)).onScreen) spots.push(path);
+      if (!spots.length) throw scriptError(command, `no open spot takes "${rest[0]}"`);
+      await rubOver(phone, command, rest[0], spots);
+    } else if (verb === "store" || verb === "dump") {
+      // What the simulator prints; the browser tests read the store and the probe themselves.
     } else if (verb === "key" && rest[0] === "back") {
       await phone.page.keyboard.down("Escape");
       await phone.frames(1);
