@@ -246,9 +246,17 @@ void collectSubtree(GameObject& o, bool onlyActive, std::vector<GameObject*>& ou
 }  // namespace
 
 void World::enableSubtree(GameObject& root, bool enable) {
-  std::vector<GameObject*> objects;
+  // The hooks called below may show or hide more: the outermost call reuses the member lists,
+  // nested ones get their own.
+  std::vector<GameObject*> localObjects;
+  std::vector<SlotId> localBehaviours;
+  const bool outermost = subtreeDepth_ == 0;
+  std::vector<GameObject*>& objects = outermost ? subtreeObjects_ : localObjects;
+  std::vector<SlotId>& behaviours = outermost ? subtreeBehaviours_ : localBehaviours;
+  objects.clear();
+  behaviours.clear();
+  ++subtreeDepth_;
   collectSubtree(root, true, objects);
-  std::vector<SlotId> behaviours;
   for (GameObject* o : objects)
     for (auto& c : o->components_)
       if (dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(c->id());
@@ -270,6 +278,7 @@ void World::enableSubtree(GameObject& root, bool enable) {
       b->onDisable();
     }
   }
+  --subtreeDepth_;
 }
 
 void World::setActiveChanged(GameObject& o, bool wasActiveInHierarchy) {
@@ -369,7 +378,9 @@ void World::ensureOrder() const {
   if (!orderDirty_) return;
   orderDirty_ = false;
   uint64_t next = 0;
-  std::vector<const GameObject*> stack;
+  // Renumbering calls nothing back, so one member stack serves every call.
+  std::vector<const GameObject*>& stack = orderStack_;
+  stack.clear();
   for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
     if (const GameObject* r = it->get()) stack.push_back(r);
   while (!stack.empty()) {

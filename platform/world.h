@@ -303,6 +303,10 @@ class World {
   std::vector<SlotId> scratchAnimated_;
   mutable std::vector<GameObject*> walkStack_;
   mutable int walkDepth_ = 0;
+  mutable std::vector<const GameObject*> orderStack_;
+  std::vector<GameObject*> subtreeObjects_;
+  std::vector<SlotId> subtreeBehaviours_;
+  int subtreeDepth_ = 0;
   bool anyDestroyed_ = false;
   // Bumped whenever something is destroyed, enabled, disabled, shown or hidden: event loops
   // re-check their targets only when it moved.

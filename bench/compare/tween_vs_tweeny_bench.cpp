@@ -10,6 +10,7 @@
 
 #include <tweeny/tweeny.h>
 
+#include "bench/engine/alloc_counter.h"
 #include "platform/world.h"
 
 namespace {
@@ -104,19 +105,26 @@ void perTween(benchmark::State& state) {
 
 void BM_TweensOurs(benchmark::State& state) {
   OurMoves moves;
+  for (int f = 0; f < 2 * kFramesPerMove; ++f) moves.frame();  // every move restarted once
+  const uint64_t before = bench::allocationCount();
   for (auto _ : state) moves.frame();
   perTween(state);
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::allocationCount() - before) /
+                                       static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TweensOurs)->Unit(benchmark::kMicrosecond);
 
 void BM_TweensTweeny(benchmark::State& state) {
   const int differing = differingFrames();
   TweenyMoves moves;
+  const uint64_t before = bench::allocationCount();
   for (auto _ : state) {
     moves.frame();
     benchmark::ClobberMemory();
   }
   perTween(state);
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::allocationCount() - before) /
+                                       static_cast<double>(state.iterations());
   state.counters["frames_differing"] = differing;
 }
 BENCHMARK(BM_TweensTweeny)->Unit(benchmark::kMicrosecond);

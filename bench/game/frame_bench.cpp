@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -25,14 +27,17 @@ class FrameMeter {
   explicit FrameMeter(size_t expected) { us_.reserve(expected); }
   void frame(World& world) {
     const uint64_t allocationsBefore = allocationCount();
+    if (tracing) traceAllocations(true);
     const auto t0 = std::chrono::steady_clock::now();
     world.frame(kStep);
     const auto t1 = std::chrono::steady_clock::now();
+    if (tracing) traceAllocations(false);
     const uint64_t made = allocationCount() - allocationsBefore;
     allocations_ += made;
     if (made) ++framesAllocating_;
     us_.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
   }
+  bool tracing = false;  // keep the call stack of every allocation in a frame
   double lastSeconds() const { return us_.empty() ? 0 : us_.back() * 1e-6; }
   void report(benchmark::State& state) {
     const double frames = static_cast<double>(us_.size());
@@ -109,15 +114,28 @@ void dslrPlaythroughFrame(benchmark::State& state) {
   World& world = game->world();
   FrameMeter meter(tape.size() * 8);
   bool finished = true;
+  // FB_TRACE_ALLOCATIONS=FILE: the second replay's allocations (the first grows the pools) are
+  // written to FILE with their call stacks; that replay's times are not to be trusted.
+  const char* traceFile = std::getenv("FB_TRACE_ALLOCATIONS");
+  int replay = 0;
   for (auto _ : state) {
     freshStart(*game, 3);
     world.camera().viewport = kScreen;
     double seconds = 0;
+    meter.tracing = traceFile && replay == 1;
     for (const InputState& input : tape) {
       world.input() = input;
       meter.frame(world);
       seconds += meter.lastSeconds();
     }
+    if (meter.tracing) {
+      meter.tracing = false;
+      if (std::FILE* out = std::fopen(traceFile, "w")) {
+        writeTracedAllocations(out);
+        std::fclose(out);
+      }
+    }
+    ++replay;
     state.SetIterationTime(seconds);
     finished = finished && game->store().get("Smart Watch ") == 1;
     game->store().set("Smart Watch ", 0);
