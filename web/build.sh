@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web game into web/dist: first the build tools natively (they run on this machine
-# to make the atlas, the sounds and the glyph atlas), then the game with emscripten, then the
-# site. Also installs the browser tests' npm package (playwright-core; no browser download).
+# to make the atlas layout, the sounds and the glyph atlas), then the npm packages (svgo for the
+# art; playwright-core for the browser tests, no browser download), then the game with
+# emscripten, then the site.
 #
 #   web/build.sh              build (incrementally) into web/dist
 #   web/serve.sh [--lan]      then serve it
@@ -30,6 +31,10 @@ cmake -S "$root" -B "$host_dir" -DCMAKE_BUILD_TYPE=Release -DFB_DESKTOP=OFF -DFB
   -DFB_BENCH=OFF >/dev/null
 cmake --build "$host_dir" -j"$jobs" --target fb-atlas fb-soundmaker fb-fontbake
 
+# svgo minifies the art for the data package; playwright-core drives the browser tests.
+echo "== npm packages (svgo, playwright-core)"
+(cd "$here" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+
 echo "== game (emscripten, $web_dir)"
 emcmake cmake -S "$root" -B "$web_dir" -DCMAKE_BUILD_TYPE=MinSizeRel \
   "-DCMAKE_C_FLAGS_MINSIZEREL=-Oz -flto -DNDEBUG" "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz -flto -DNDEBUG" \
@@ -38,9 +43,6 @@ emcmake cmake -S "$root" -B "$web_dir" -DCMAKE_BUILD_TYPE=MinSizeRel \
   "-DFB_HOST_TOOLS_DIR=$host_dir/bin" "-DFB_ATLAS_TOOL=$host_dir/bin/fb-atlas" \
   "-Dnlohmann_json_DIR=$here/cmake/nlohmann_json" "-DFB_WEB_DIST=$dist" >/dev/null
 cmake --build "$web_dir" -j"$jobs" --target web_dist
-
-echo "== browser test packages (npm)"
-(cd "$here" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 
 echo "== done: $dist"
 ls -l "$dist"
