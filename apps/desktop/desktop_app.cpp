@@ -230,6 +230,8 @@ int runDesktop(const DesktopOptions& options, Clock::time_point processStart) {
           millisecondsSince(processStart) - texturesMs, window.contextApi().c_str(),
           window.framebufferWidth(), window.framebufferHeight(), world.activeScene(),
           renderer->drawCalls());
+      // At once, not at exit: a benchmark reading the pipe takes this line as the first frame.
+      std::fflush(stdout);
       return 0;
     }
   }
