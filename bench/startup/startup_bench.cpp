@@ -1,5 +1,5 @@
-// Start-up and peak memory of the desktop game beside the bare window, in runs that alternate
-// between the two (bare, game, game, bare, ...), so a busy machine slows both alike. Each run is
+// Start-up and peak memory of the desktop game beside the bare window, in runs that take turns
+// (bare, game; game, bare; ...), so a busy machine slows both alike. Each run is
 // a fresh process: its first frame is the moment its "first frame after" line arrives, its exit
 // the moment it has ended, and its peak resident memory what the kernel reports for it.
 // Needs a display; bench/startup/run.sh starts one that stays the same between runs.
@@ -129,17 +129,19 @@ std::vector<double> column(const std::vector<Run>& runs, Field field) {
   return v;
 }
 
-// Runs the two commands `pairs` times, alternately, the order turning each round, after one
-// round that is not counted (it fills the file cache and wakes the display server).
-bool runAlternately(int pairs, const Command& bare, const Command& game, std::vector<Run>& bareRuns,
-                    std::vector<Run>& gameRuns) {
-  for (int round = -1; round < pairs; ++round) {
-    const bool bareFirst = round % 2 == 0;
-    for (int side = 0; side < 2; ++side) {
-      const bool isBare = (side == 0) == bareFirst;
-      auto run = runOnce(isBare ? bare : game);
+// Runs each command `rounds` times, in turn, the order turning by one each round, after one
+// round that is not counted (it fills the file cache and wakes the display server). runs[i]
+// holds command i's runs, round by round.
+bool runInTurn(int rounds, const std::vector<Command>& commands,
+               std::vector<std::vector<Run>>& runs) {
+  const int n = static_cast<int>(commands.size());
+  runs.assign(commands.size(), {});
+  for (int round = -1; round < rounds; ++round) {
+    for (int k = 0; k < n; ++k) {
+      const int which = (k + std::max(round, 0)) % n;
+      auto run = runOnce(commands[static_cast<size_t>(which)]);
       if (!run) return false;
-      if (round >= 0) (isBare ? bareRuns : gameRuns).push_back(std::move(*run));
+      if (round >= 0) runs[static_cast<size_t>(which)].push_back(std::move(*run));
     }
   }
   return true;
@@ -197,8 +199,10 @@ int main(int argc, char** argv) {
   const Command bare = {{o.bare}};
   const Command gameStart = {{o.game, "--data-dir", o.dataDir, "--exit-after-first-frame"}};
 
-  std::vector<Run> bareRuns, gameRuns;
-  if (!runAlternately(o.runs, bare, gameStart, bareRuns, gameRuns)) return 1;
+  std::vector<std::vector<Run>> starts;
+  if (!runInTurn(o.runs, {bare, gameStart}, starts)) return 1;
+  const std::vector<Run>& bareRuns = starts[0];
+  const std::vector<Run>& gameRuns = starts[1];
   std::printf("start-up: %d runs of each, alternately\n", o.runs);
   std::printf("  the bare window's last line: %s\n", bareRuns.back().line.c_str());
   std::printf("  the game's last line:        %s\n", gameRuns.back().line.c_str());
@@ -218,19 +222,28 @@ int main(int argc, char** argv) {
       median(column(gameRuns, &Run::firstFrameMs)) / median(column(bareRuns, &Run::firstFrameMs)),
       r.median, r.low, r.high);
 
+  // The level's first frame alone, and after some seconds of play with the picture written,
+  // whose read-back and PNG encoding are part of that run's peak.
+  const std::string scene = std::to_string(o.scene);
   const std::string shot = o.shotDir + "/startup-bench-shot.png";
-  const Command gameLevel = {{o.game, "--data-dir", o.dataDir, "--mute", "--scene",
-                              std::to_string(o.scene), "--screenshot", shot, "--after", o.after},
+  const Command levelFirstFrame = {
+      {o.game, "--data-dir", o.dataDir, "--mute", "--scene", scene, "--exit-after-first-frame"}};
+  const Command levelShot = {{o.game, "--data-dir", o.dataDir, "--mute", "--scene", scene,
+                              "--screenshot", shot, "--after", o.after},
                              false};
-  std::vector<Run> bareMemory, gameMemory;
-  if (!runAlternately(o.memoryRuns, bare, gameLevel, bareMemory, gameMemory)) return 1;
-  std::printf("peak resident memory: %d runs of each, alternately (MB of 1,048,576 bytes)\n",
+  std::vector<std::vector<Run>> memory;
+  if (!runInTurn(o.memoryRuns, {bare, levelFirstFrame, levelShot}, memory)) return 1;
+  std::printf("peak resident memory: %d runs of each, in turn (MB of 1,048,576 bytes)\n",
               o.memoryRuns);
-  printRow("bare window", "MB", column(bareMemory, &Run::peakMegabytes));
-  const std::string levelRow = "game, scene " + std::to_string(o.scene) + " for " + o.after + " s";
-  printRow(levelRow.c_str(), "MB", column(gameMemory, &Run::peakMegabytes));
-  std::printf("  game - bare window: %.1f MB (medians)\n",
-              median(column(gameMemory, &Run::peakMegabytes)) -
-                  median(column(bareMemory, &Run::peakMegabytes)));
+  const char* rows[] = {"bare window", "game, the level's first frame", "game, level + picture"};
+  const double bareMedian = median(column(memory[0], &Run::peakMegabytes));
+  for (size_t i = 0; i < memory.size(); ++i) {
+    const std::vector<double> peaks = column(memory[i], &Run::peakMegabytes);
+    printRow(rows[i], "MB", peaks);
+    if (i > 0)
+      std::printf("    %.1f MB above the bare window (medians)\n", median(peaks) - bareMedian);
+  }
+  std::printf("  (the level is scene %d; the picture is taken after %s s of play)\n", o.scene,
+              o.after.c_str());
   return 0;
 }
