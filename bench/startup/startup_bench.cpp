@@ -149,6 +149,7 @@ bool runInTurn(int rounds, const std::vector<Command>& commands,
 
 struct Options {
   std::string bare, game, dataDir, shotDir = "/tmp";
+  std::string gameBefore;  // the game built from an older commit, run in the same turns
   int runs = 15, memoryRuns = 5, scene = 3;
   std::string after = "3";
 };
@@ -161,6 +162,8 @@ std::optional<Options> parse(int argc, char** argv) {
       o.bare = value;
     else if (key == "--game")
       o.game = value;
+    else if (key == "--game-before")
+      o.gameBefore = value;
     else if (key == "--data-dir")
       o.dataDir = value;
     else if (key == "--shot-dir")
@@ -191,6 +194,7 @@ int main(int argc, char** argv) {
                  "usage: startup_bench --bare BARE_WINDOW --game FIXBENCH --data-dir DIR\n"
                  "         [--runs N] [--memory-runs N] [--scene N] [--after SECONDS]"
                  " [--shot-dir DIR]\n"
+                 "         [--game-before OLDER_FIXBENCH]\n"
                  "DIR's store should already hold AdsPopUp=1, so the menu opens as it does on\n"
                  "every start but the first.\n");
     return 2;
@@ -202,8 +206,11 @@ int main(int argc, char** argv) {
   // The bare window again, with one textured quad drawn: how much of the game's first frame is
   // the driver's own first draw.
   const Command bareDrawing = {{o.bare, "--textured-quad"}};
+  std::vector<Command> startCommands = {bare, gameStart, bareDrawing};
+  if (!o.gameBefore.empty())
+    startCommands.push_back({{o.gameBefore, "--data-dir", o.dataDir, "--exit-after-first-frame"}});
   std::vector<std::vector<Run>> starts;
-  if (!runInTurn(o.runs, {bare, gameStart, bareDrawing}, starts)) return 1;
+  if (!runInTurn(o.runs, startCommands, starts)) return 1;
   const std::vector<Run>& bareRuns = starts[0];
   const std::vector<Run>& gameRuns = starts[1];
   const std::vector<Run>& drawingRuns = starts[2];
@@ -231,6 +238,13 @@ int main(int argc, char** argv) {
   };
   printRatio("bare window", bareRuns);
   printRatio("bare window + textured quad", drawingRuns);
+  if (!o.gameBefore.empty()) {
+    const std::vector<Run>& beforeRuns = starts[3];
+    std::printf("  the game before: %s\n", beforeRuns.back().line.c_str());
+    printRow("game before, spawn to first frame", "ms", column(beforeRuns, &Run::firstFrameMs));
+    printRow("game before, first frame to exit", "ms", column(beforeRuns, &Run::exitMs));
+    printRatio("game before", beforeRuns);
+  }
 
   // The level's first frame alone, and after some seconds of play with the picture written,
   // whose read-back and PNG encoding are part of that run's peak.
@@ -241,12 +255,19 @@ int main(int argc, char** argv) {
   const Command levelShot = {{o.game, "--data-dir", o.dataDir, "--mute", "--scene", scene,
                               "--screenshot", shot, "--after", o.after},
                              false};
+  std::vector<Command> memoryCommands = {bare, bareDrawing, levelFirstFrame, levelShot};
+  if (!o.gameBefore.empty()) {
+    Command before = levelShot;
+    before.args[0] = o.gameBefore;
+    memoryCommands.push_back(before);
+  }
   std::vector<std::vector<Run>> memory;
-  if (!runInTurn(o.memoryRuns, {bare, bareDrawing, levelFirstFrame, levelShot}, memory)) return 1;
+  if (!runInTurn(o.memoryRuns, memoryCommands, memory)) return 1;
   std::printf("peak resident memory: %d runs of each, in turn (MB of 1,048,576 bytes)\n",
               o.memoryRuns);
   const char* rows[] = {"bare window", "bare window + textured quad",
-                        "game, the level's first frame", "game, level + picture"};
+                        "game, the level's first frame", "game, level + picture",
+                        "game before, level + picture"};
   const double bareMedian = median(column(memory[0], &Run::peakMegabytes));
   for (size_t i = 0; i < memory.size(); ++i) {
     const std::vector<double> peaks = column(memory[i], &Run::peakMegabytes);
