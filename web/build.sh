@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the web game into web/dist: first the build tools natively (they run on this machine
-# to make the atlas layout, the sounds and the glyph atlas), then the npm packages (svgo for the
-# art; playwright-core for the browser tests, no browser download), then the game with
-# emscripten, then the site.
+# to make the atlas layout, the sounds and the glyph atlas), then the game with emscripten, then
+# the site. Installs the npm packages first: svgo, which minifies the art, the closure compiler
+# that minifies the game's JavaScript, and the browser tests' playwright-core (no browser
+# download).
 #
 #   web/build.sh              build (incrementally) into web/dist
 #   web/serve.sh [--lan]      then serve it
@@ -31,9 +32,11 @@ cmake -S "$root" -B "$host_dir" -DCMAKE_BUILD_TYPE=Release -DFB_DESKTOP=OFF -DFB
   -DFB_BENCH=OFF >/dev/null
 cmake --build "$host_dir" -j"$jobs" --target fb-atlas fb-soundmaker fb-fontbake
 
-# svgo minifies the art for the data package; playwright-core drives the browser tests.
-echo "== npm packages (svgo, playwright-core)"
+# npm brings svgo and the closure compiler that the game's build runs, and the browser tests'
+# package.
+echo "== npm packages (svgo, closure compiler, playwright-core)"
 (cd "$here" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+closure=$here/node_modules/.bin/google-closure-compiler
 
 echo "== game (emscripten, $web_dir)"
 emcmake cmake -S "$root" -B "$web_dir" -DCMAKE_BUILD_TYPE=MinSizeRel \
@@ -41,7 +44,8 @@ emcmake cmake -S "$root" -B "$web_dir" -DCMAKE_BUILD_TYPE=MinSizeRel \
   "-DCMAKE_EXE_LINKER_FLAGS_MINSIZEREL=-flto" \
   -DFB_DESKTOP=OFF -DFB_TESTS=OFF -DFB_BENCH=OFF \
   "-DFB_HOST_TOOLS_DIR=$host_dir/bin" "-DFB_ATLAS_TOOL=$host_dir/bin/fb-atlas" \
-  "-Dnlohmann_json_DIR=$here/cmake/nlohmann_json" "-DFB_WEB_DIST=$dist" >/dev/null
+  "-Dnlohmann_json_DIR=$here/cmake/nlohmann_json" "-DFB_WEB_DIST=$dist" \
+  "-DFB_CLOSURE_COMPILER=$closure" >/dev/null
 cmake --build "$web_dir" -j"$jobs" --target web_dist
 
 echo "== done: $dist"
