@@ -1,7 +1,8 @@
 #include "platform/scene/scene_pages.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <filesystem>
 #include <set>
 
 #include "platform/components.h"
@@ -49,8 +50,8 @@ class NamedFolders {
     } else if (!templatesDir_.empty() && TemplateLibrary::validName(text) &&
                templatesRead_.insert(text).second) {
       const std::string file = templatesDir_ + "/" + text + ".json";
-      std::error_code error;
-      if (std::filesystem::is_regular_file(file, error)) readFile(file);
+      struct stat info {};
+      if (stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode)) readFile(file);
     }
   }
 
