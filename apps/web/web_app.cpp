@@ -20,9 +20,11 @@ namespace {
 // page starts again, which loses nothing but the scene in progress.
 constexpr double kRestoreWaitMs = 4000;
 
-// Drawing the art takes at most about this much of a frame that shows the game, and more while
-// the game waits for its scene's pages and nothing on the screen moves.
-constexpr double kArtBudgetMs = 3;
+// Drawing the art fills what is left of a frame that shows the game up to this much of it, but
+// takes no less and no more than these; more while the game waits for its scene's pages and
+// nothing on the screen moves.
+constexpr double kFrameWorkMs = 13;
+constexpr double kArtLeastMs = 2, kArtMostMs = 8;
 constexpr double kArtWaitingBudgetMs = 12;
 
 constexpr const char* kGlyphPng = "/content/glyphs.png";
@@ -97,6 +99,9 @@ std::unique_ptr<WebApp> WebApp::start(const WebOptions& options, std::string* er
   WebApp* self = app.get();
   game.world().setSceneGate([self](int scene) {
     const bool ready = self->art_->sceneReady(scene);
+    if (!ready && self->sceneWaiting_ < 0) self->sceneWaitingSince_ = emscripten_get_now();
+    if (ready && self->sceneWaiting_ >= 0)
+      self->art_->loadHeld(emscripten_get_now() - self->sceneWaitingSince_);
     self->sceneWaiting_ = ready ? -1 : scene;
     return ready;
   });
@@ -146,7 +151,7 @@ void WebApp::tick() {
   // The game waits while its scene's pages are drawn: before the first frame (the loader stays
   // up) and after a lost context.
   if (!lostSince_ && !artReady()) {
-    art_->pump(kArtWaitingBudgetMs);
+    art_->pump(kArtWaitingBudgetMs, true);
     clockReset_ = true;
     return;
   }
@@ -157,6 +162,7 @@ void WebApp::tick() {
   clockReset_ = false;
 
   pointer_.takeInto(world.input());
+  const int scene = world.activeScene();
   game_.frame(dt);
   if (game_.app().quitRequested()) {
     stopped_ = true;
@@ -179,8 +185,10 @@ void WebApp::tick() {
     startupTimes_.firstFrameMs = emscripten_get_now() - firstFrameMark_;
     pageFirstFrame(startupTimes_);
   }
-  art_->pump(kArtBudgetMs);
-  art_->frameTook(emscripten_get_now() - now);
+  const double used = emscripten_get_now() - now;
+  art_->pump(std::clamp(kFrameWorkMs - used, kArtLeastMs, kArtMostMs), false);
+  // A frame that built a new scene is long by itself, drawing or not.
+  if (world.activeScene() == scene) art_->frameTook(emscripten_get_now() - now);
 }
 
 void WebApp::pageHidden() {

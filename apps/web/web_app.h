@@ -72,6 +72,7 @@ class WebApp {
   std::optional<double> lostSince_;
   int renderedFrames_ = 0;
   int sceneWaiting_ = -1;  // a scene whose load waits for its pages
+  double sceneWaitingSince_ = 0;
   bool stopped_ = false;
 };
 

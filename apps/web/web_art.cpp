@@ -103,12 +103,14 @@ void WebArt::want(const std::vector<int>& scenes) {
   for (size_t i = 0; i < pages_.size(); ++i)
     if (std::find(wanted_.begin(), wanted_.end(), static_cast<int>(i)) == wanted_.end())
       drop(static_cast<int>(i));
+  // One page is begun a frame: making its texture and reading its pictures take a while.
   for (int index : wanted_) {
     Page& page = pages_[static_cast<size_t>(index)];
     const float target = targetScale(page);
     if (page.job && scaleStillFits(page.jobScale, target)) continue;
     if (!page.job && page.texture.id && scaleStillFits(page.scale, target)) continue;
     draw(index);
+    break;
   }
 }
 
@@ -187,9 +189,10 @@ bool WebArt::busy() const {
   return std::any_of(pages_.begin(), pages_.end(), [](const Page& p) { return p.job != 0; });
 }
 
-void WebArt::pump(double budgetMs) {
+void WebArt::pump(double budgetMs, bool gameWaits) {
+  drewThisFrame_ = false;
   if (!busy()) return;
-  drewThisFrame_ = true;
+  drewThisFrame_ = !gameWaits;
   const double started = emscripten_get_now();
   fb_art_pump(budgetMs);
   for (size_t i = 0; i < pages_.size(); ++i)
@@ -197,8 +200,12 @@ void WebArt::pump(double budgetMs) {
   const double now = emscripten_get_now();
   if (work_.empty()) return;
   ArtWork& work = work_.back();
-  work.busyMs += now - started;
-  work.longestStepMs = std::max(work.longestStepMs, now - started);
+  if (gameWaits) {
+    work.waitingMs += now - started;
+  } else {
+    work.busyMs += now - started;
+    work.longestStepMs = std::max(work.longestStepMs, now - started);
+  }
   if (!busy()) {
     working_ = false;
     work.wallMs = now - workStartedAt_;
@@ -237,6 +244,7 @@ nlohmann::json WebArt::figures() const {
   nlohmann::json work = nlohmann::json::array();
   for (const ArtWork& w : work_)
     work.push_back({{"sprites", w.sprites},
+                    {"waitingMs", w.waitingMs},
                     {"busyMs", w.busyMs},
                     {"longestStepMs", w.longestStepMs},
                     {"longestFrameMs", w.longestFrameMs},
@@ -244,7 +252,8 @@ nlohmann::json WebArt::figures() const {
   return {{"scale", fixedScale_ > 0 ? fixedScale_ : screenScale_},
           {"maxTexture", maxTexture_},
           {"pages", pages},
-          {"work", work}};
+          {"work", work},
+          {"loadsHeldMs", loadsHeldMs_}};
 }
 
 nlohmann::json WebArt::layout(int page) const {

@@ -18,9 +18,10 @@ namespace fb::web {
 // How long the drawing took, for the page's figures.
 struct ArtWork {
   int sprites = 0;            // sprites drawn
-  double busyMs = 0;          // time spent drawing, in frames
-  double longestStepMs = 0;   // the most drawing in one frame
-  double longestFrameMs = 0;  // the longest frame (the game's work and the drawing) meanwhile
+  double waitingMs = 0;       // time spent drawing while the game waited for it (nothing moved)
+  double busyMs = 0;          // time spent drawing in frames that showed the game
+  double longestStepMs = 0;   // the most drawing in one of those frames
+  double longestFrameMs = 0;  // the longest of those frames (game, drawing and all)
   double wallMs = 0;          // from the first page asked for to the last one drawn
 };
 
@@ -46,18 +47,22 @@ class WebArt {
   // Keeps one page drawn besides the scenes' (-1: none), for the page's inspection.
   void inspect(int page) { inspected_ = page; }
 
-  // One frame's share of the drawing: about `budgetMs` at most (one sprite may take longer).
-  void pump(double budgetMs);
-  // How long the frame took, counted in the figures while drawing goes on.
+  // One frame's share of the drawing: about `budgetMs` at most (a band of one sprite may take
+  // longer). `gameWaits`: the frame shows nothing new, the game waits for these pages.
+  void pump(double budgetMs, bool gameWaits);
+  // How long a frame that showed the game took, counted in the figures while drawing goes on.
   void frameTook(double ms);
   bool busy() const;
+  // A scene load waited this long for its pages.
+  void loadHeld(double ms) { loadsHeldMs_.push_back(ms); }
 
   // Every texture went with the lost context: pages are drawn again when wanted.
   void contextLost();
 
   // {"scale","maxTexture","pages":[{"page","width","height","textureWidth","textureHeight",
-  //  "scale","drawing"}],"work":[ArtWork...]}: the pages drawn or being drawn, and each time
-  // drawing went on (from idle until idle again).
+  //  "scale","drawing"}],"work":[ArtWork...],"loadsHeldMs":[..]}: the pages drawn or being
+  // drawn, each time drawing went on (from idle until idle again), and each scene load that
+  // waited for its pages.
   nlohmann::json figures() const;
   // Where each sprite of a page sits, in atlas pixels: [{"id","x","y","w","h"}].
   nlohmann::json layout(int page) const;
@@ -97,6 +102,7 @@ class WebArt {
   int maxTexture_ = 0;
   int inspected_ = -1;
   std::vector<ArtWork> work_;  // one entry for each time drawing started from idle
+  std::vector<double> loadsHeldMs_;
   double workStartedAt_ = 0;
   bool working_ = false;
   bool drewThisFrame_ = false;

@@ -2,8 +2,8 @@
 // sprites' SVGs at the screen's scale, straight into their WebGL textures. A page is a job:
 // its texture is made empty at its full size, and each sprite is decoded off the frame
 // (img.decode()), drawn alone into a small canvas at its spot's scale and copied into the
-// texture, a few per frame within the time the game gives, so no copy of a whole page is ever
-// kept beside its texture.
+// texture, a band of rows at a time, within the time the game gives each frame, so no copy of
+// a whole page is ever kept beside its texture and no large sprite stalls a frame.
 mergeInto(LibraryManager.library, {
   $FbArt: {
     jobs: {},
@@ -12,7 +12,8 @@ mergeInto(LibraryManager.library, {
     decoding: 0,
     canvas: null,
     context: null,
-    maxDecoding: 6,
+    maxDecoding: 24,
+    bandTexels: 1 << 16, // drawn and copied at once: a millisecond or two
     drawnSprites: 0,
     // The sprite's spot on the texture, in texels (fractional), and the whole texels around it
     // that its canvas covers: one more on each side, filled with the sprite's edge, so that
@@ -87,27 +88,35 @@ mergeInto(LibraryManager.library, {
         }
       });
     },
+    // Draws the sprite's next band of rows into the texture; true once it is complete.
     draw: function (job, sprite) {
       if (!FbArt.canvas) {
         FbArt.canvas = document.createElement("canvas");
         FbArt.context = FbArt.canvas.getContext("2d");
       }
-      var s = FbArt.spot(job, sprite);
+      var s = sprite.spot || (sprite.spot = FbArt.spot(job, sprite));
+      var image = sprite.image;
+      var top = sprite.row || 0;
+      var rows = Math.min(s.h - top, Math.max(8, Math.floor(FbArt.bandTexels / s.w)));
       var g = FbArt.context;
       FbArt.canvas.width = s.w; // also clears it
-      FbArt.canvas.height = s.h;
+      FbArt.canvas.height = rows;
       g.imageSmoothingEnabled = true;
-      g.drawImage(sprite.image, s.left, s.top, s.right - s.left, s.bottom - s.top);
-      FbArt.extrude(g, sprite.image, s, sprite.image.naturalWidth, sprite.image.naturalHeight);
-      sprite.image = null;
+      g.translate(0, -top); // the canvas's bounds keep the band
+      g.drawImage(image, s.left, s.top, s.right - s.left, s.bottom - s.top);
+      FbArt.extrude(g, image, s, image.naturalWidth, image.naturalHeight);
       var gl = GLctx;
       gl.bindTexture(gl.TEXTURE_2D, job.texture);
       // The canvas holds premultiplied colour, as the renderer blends it: no conversion.
       gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, true);
-      gl.texSubImage2D(gl.TEXTURE_2D, 0, s.x, s.y, gl.RGBA, gl.UNSIGNED_BYTE, FbArt.canvas);
+      gl.texSubImage2D(gl.TEXTURE_2D, 0, s.x, s.y + top, gl.RGBA, gl.UNSIGNED_BYTE, FbArt.canvas);
       gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+      sprite.row = top + rows;
+      if (sprite.row < s.h) return false;
+      sprite.image = null;
       job.left--;
       FbArt.drawnSprites++;
+      return true;
     },
     forget: function (id) {
       delete FbArt.jobs[id];
@@ -175,7 +184,7 @@ mergeInto(LibraryManager.library, {
     for (var i = 0; i < FbArt.order.length; ++i) {
       var job = FbArt.jobs[FbArt.order[i]];
       while (job.decoded.length && performance.now() - start < budgetMs) {
-        FbArt.draw(job, job.decoded.shift());
+        if (FbArt.draw(job, job.decoded[0])) job.decoded.shift();
       }
       left += job.left;
     }

@@ -275,7 +275,66 @@ describe("the page around the game", { concurrency: false }, () => {
     await phone.page.evaluate(() => window.loseContext.restoreContext());
     await phone.page.waitForFunction((n) => fixbench.state().frames > n + 5, lost.frames);
     assert.ok(phone.warnings.some((w) => w.includes("graphics context was restored")));
+    // The pages went with the context: they were drawn again from the SVGs.
+    const art = await phone.page.evaluate(() => fixbench.art());
+    assert.ok(art.work.length >= 2, "the pages were not drawn again");
+    assert.ok(art.pages.filter((p) => p.textureWidth > 0).length >= 2, "the menu's pages");
     await screenshot(phone, "menu-after-context-loss.png");
+    assertNoErrors(phone);
+    await phone.close();
+  });
+
+  // The picture's height in device pixels over the art's 1000 px (10 world units): 390 CSS px
+  // high at ratio 2 is 0.78 texels per atlas pixel, at ratio 3 1.17.
+  for (const { ratio, scale } of [
+    { ratio: 2, scale: 0.78 },
+    { ratio: 3, scale: 1.17 },
+  ]) {
+    it(`draws the art at the screen's own scale at pixel ratio ${ratio}`, async () => {
+      const context = await browser.newContext({ ...phoneProfile, deviceScaleFactor: ratio });
+      const page = await context.newPage();
+      const phone = new Phone(context, page, await context.newCDPSession(page));
+      await phone.load(server.url);
+      await page.waitForFunction(() => !fixbench.art().pages.some((p) => p.drawing));
+      const art = await page.evaluate(() => fixbench.art());
+      assert.ok(Math.abs(art.scale - scale) < 0.001, `scale ${art.scale}`);
+      assert.ok(art.pages.length >= 2, "the menu's pages at least");
+      for (const p of art.pages) {
+        assert.deepEqual(
+          [p.textureWidth, p.textureHeight],
+          [Math.round(p.width * scale), Math.round(p.height * scale)],
+          `page ${p.page}`
+        );
+      }
+      await phone.waitGame(0.5);
+      await phone.screenshot(join(shots, `menu-ratio-${ratio}.png`));
+      assertNoErrors(phone);
+      await phone.close();
+    });
+  }
+
+  it("draws the pages again when the picture grows, not when it shrinks a little", async () => {
+    const phone = await Phone.open(browser, server.url);
+    const idle = () =>
+      phone.page.waitForFunction(() => !fixbench.art().pages.some((p) => p.drawing));
+    await idle();
+    const first = (await phone.page.evaluate(() => fixbench.art())).pages[0];
+    const drawnHeight = async () =>
+      (await phone.page.evaluate(() => fixbench.art())).pages.find((p) => p.page === first.page)
+        .textureHeight;
+    assert.equal(await drawnHeight(), Math.round(first.height * 0.78));
+    // 540 CSS px high at ratio 2: 1.08 texels per atlas pixel.
+    await phone.page.setViewportSize({ width: 1200, height: 540 });
+    await phone.page.waitForFunction(() => fixbench.art().scale > 1.07);
+    await phone.frames(3);
+    await idle();
+    assert.equal(await drawnHeight(), Math.round(first.height * 1.08));
+    // 4 % smaller: the pages drawn for the larger picture serve.
+    await phone.page.setViewportSize({ width: 1150, height: 518 });
+    await phone.page.waitForFunction(() => fixbench.art().scale < 1.05);
+    await phone.frames(3);
+    await idle();
+    assert.equal(await drawnHeight(), Math.round(first.height * 1.08));
     assertNoErrors(phone);
     await phone.close();
   });
