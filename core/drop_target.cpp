@@ -5,6 +5,8 @@
 namespace fb {
 
 namespace {
+constexpr float kPlaceSeconds = 1;
+
 // Tools such as the simulator ask where an item belongs through the world's drop hooks.
 void installDropInfo(World& w) {
   auto& info = w.dropInfo();
@@ -104,6 +106,41 @@ void DropTarget::countGroup(const std::vector<ObjectRef>& group) {
 void DropTarget::activateBrokenParts(const std::vector<ObjectRef>& parts) {
   for (const ObjectRef& part : parts) playClip(part, "BrokenParts");
   for (const ObjectRef& part : parts) setColliderEnabled(part, true, "BrokenParts");
+}
+
+TweenBuilder DropTarget::putIntoTray(DraggableItem& item, ObjectRef tray,
+                                     const std::vector<ObjectRef>& group) {
+  const ObjectRef part = item.object().ref();
+  lockItemAnyCollider(item);
+  TweenBuilder move = moveLocal(part, object().localPosition(), kPlaceSeconds);
+  part->setParent(tray);  // the move reads its start after this, in the tray's space
+  concealThisTarget();
+  countGroup(group);
+  return move;
+}
+
+TweenBuilder DropTarget::putOntoSpot(DraggableItem& item, ObjectRef holder,
+                                     const std::vector<ObjectRef>& group) {
+  const ObjectRef part = item.object().ref();
+  lockItemAnyCollider(item);
+  TweenBuilder move = moveWorld(part, object().worldPosition(), kPlaceSeconds);
+  part->setParent(holder);
+  concealThisTarget();
+  countGroup(group);
+  return move;
+}
+
+void DropTarget::swapTrays(ObjectRef full, Vec3 out, ObjectRef next, Vec3 in,
+                           std::function<void()> whenIn) {
+  moveLocal(full, out, kPlaceSeconds).onComplete([this, next, in, whenIn = std::move(whenIn)] {
+    TweenBuilder arrival = moveLocal(next, in, kPlaceSeconds);
+    if (whenIn) arrival.onComplete(whenIn);
+  });
+}
+
+Ref<Sprite> DropTarget::spriteOf(DraggableItem& item) {
+  Sprite* s = item.object().get<Sprite>();
+  return s ? s->refAs<Sprite>() : Ref<Sprite>{};
 }
 
 void DropTarget::ChangeLayer(Ref<Sprite> itemSprite, float seconds) {

@@ -45,8 +45,22 @@ class DropTarget : public Behaviour {
   static void countGroup(const std::vector<ObjectRef>& group);
   // Plays each broken part's clip animation, then enables each one's collider.
   static void activateBrokenParts(const std::vector<ObjectRef>& parts);
+  // A part that goes into its pocket of a tray and travels with it: locked (any collider),
+  // moved to this spot's local position in the tray's space, this spot concealed and `group`
+  // counted. The move is returned for the level's sound.
+  TweenBuilder putIntoTray(DraggableItem& item, ObjectRef tray,
+                           const std::vector<ObjectRef>& group);
+  // A part that goes onto this spot for good: locked (any collider), moved to this spot's world
+  // position as a child of `holder` (it keeps its world position when re-parented, so the move
+  // ends on the spot whatever the holder), this spot concealed and `group` counted.
+  TweenBuilder putOntoSpot(DraggableItem& item, ObjectRef holder,
+                           const std::vector<ObjectRef>& group);
+  // The full tray slides out; once it is out the next one slides in, then `whenIn` runs.
+  void swapTrays(ObjectRef full, Vec3 out, ObjectRef next, Vec3 in,
+                 std::function<void()> whenIn = {});
   // After `seconds`, the item's sprite takes this target's draw order.
   void ChangeLayer(Ref<Sprite> itemSprite, float seconds);
+  static Ref<Sprite> spriteOf(DraggableItem& item);
   // The completion check: 1.5 s later, if this target's count has reached its required count,
   // the step's actions run.
   void completionCheck(std::function<void()> actions);
@@ -72,6 +86,14 @@ class DropTargetFor : public DropTarget {
   Manager* controller() const { return mainScript.get(); }
 
  protected:
+  // Work that runs later (when a move ends, after a wait) reads the level controller again then.
+  template <class Fn>
+  std::function<void()> withLevel(Fn fn) {
+    return [this, fn = std::move(fn)] {
+      if (Manager* m = controller()) fn(*m);
+    };
+  }
+
   void findLevelController() override {
     if (Manager* m = world().template findObjectOfType<Manager>())
       mainScript = m->template refAs<Manager>();

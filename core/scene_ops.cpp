@@ -25,6 +25,10 @@ void setColliderEnabled(ObjectRef ref, bool enabled, std::string_view what) {
     if (auto* c = o->get<Collider>()) c->setEnabled(enabled);
 }
 
+void enableColliders(const std::vector<ObjectRef>& group, std::string_view what) {
+  for (const ObjectRef& member : group) setColliderEnabled(member, true, what);
+}
+
 void setAnimatorEnabled(ObjectRef ref, bool enabled, std::string_view what) {
   if (auto* a = needComponent<Animator>(ref, what)) a->setEnabled(enabled);
 }

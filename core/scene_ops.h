@@ -3,6 +3,7 @@
 // scene left empty, or whose object is gone, never crashes the game: the step is skipped with a
 // warning naming what was missing.
 #include <string_view>
+#include <vector>
 
 #include "platform/world.h"
 
@@ -25,6 +26,8 @@ void show(ObjectRef ref, std::string_view what = "object");
 void hide(ObjectRef ref, std::string_view what = "object");
 // An object without a collider (an item whose collider a drop target removed) is left alone.
 void setColliderEnabled(ObjectRef ref, bool enabled, std::string_view what = "object");
+// Enables the collider of every object of a group, in order.
+void enableColliders(const std::vector<ObjectRef>& group, std::string_view what);
 void setAnimatorEnabled(ObjectRef ref, bool enabled, std::string_view what = "object");
 void setSpriteVisible(ObjectRef ref, bool visible, std::string_view what = "object");
 void playClip(ObjectRef ref, std::string_view what = "object");

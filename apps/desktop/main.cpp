@@ -1,4 +1,6 @@
 // fixbench: the game in a desktop window.
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -6,8 +8,23 @@
 #include "apps/desktop/desktop_app.h"
 #include "apps/desktop/desktop_options.h"
 
+namespace {
+
+// Large blocks (decoded atlas pages, the GL driver's copies of them) come from the heap and stay
+// mapped when freed, and all threads share one heap. So the driver's copy of a page is made in
+// the memory the last decoded page has just left, already mapped, rather than in fresh memory
+// the system maps in 4 KiB at a time on first touch, which took longer than the copy itself.
+void reuseFreedMemory() {
+  mallopt(M_ARENA_MAX, 1);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
+  reuseFreedMemory();
   std::string error;
   const auto options = fb::parseDesktopOptions(argc, argv, &error);
   if (!options) {

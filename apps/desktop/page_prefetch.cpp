@@ -25,11 +25,19 @@ PagePrefetch::PagePrefetch(World& world, const std::string& contentDir) {
 }
 
 void PagePrefetch::uploadTo(render::Renderer& renderer) {
-  for (Pending& p : pending_) {
-    const render::PremultipliedImage image = p.image.get();
-    if (image) renderer.pages().upload(p.page, image);
-  }
+  std::vector<std::pair<int, render::PremultipliedImage>> decoded;
+  for (Pending& p : pending_) decoded.emplace_back(p.page, p.image.get());
   pending_.clear();
+  // Largest first, each freed as soon as the driver has its copy: the next, smaller page's copy
+  // then fits in the memory just freed, which is already mapped, instead of fresh memory the
+  // system maps in one page at a time (see main.cpp).
+  std::sort(decoded.begin(), decoded.end(), [](const auto& a, const auto& b) {
+    return a.second.byteCount() > b.second.byteCount();
+  });
+  for (auto& [page, image] : decoded) {
+    if (image) renderer.pages().upload(page, image);
+    image = {};
+  }
 }
 
 }  // namespace fb

@@ -18,8 +18,9 @@ class PagePrefetch {
  public:
   // Starts decoding every page the world would draw from now.
   PagePrefetch(World& world, const std::string& contentDir);
-  // Waits for the decoding and uploads what it read; pages that failed are left to the
-  // renderer, which reports them when it first needs them.
+  // Waits for the decoding and uploads what it read, freeing each page as soon as the driver
+  // has its copy; pages that failed are left to the renderer, which reports them when it first
+  // needs them.
   void uploadTo(render::Renderer& renderer);
 
  private:

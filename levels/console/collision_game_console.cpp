@@ -1,5 +1,6 @@
 #include "levels/console/collision_game_console.h"
 
+#include "core/repair_effects.h"
 #include "core/scene_ops.h"
 #include "shell/text_controller.h"
 
@@ -21,12 +22,6 @@ constexpr Vec3 kTrayOut{15.55f, 0, 0};
 constexpr Vec3 kNewTrayIn{8.34f, 0, 0};
 constexpr Vec3 kTrayGone{20.53f, 0, 0};
 
-void backSwipe() {
-  playSound("Back Swipe");
-}
-void placed() {
-  playSound("AnyThing Place");
-}
 FieldFlags mayStayEmpty() {
   FieldFlags flags;
   flags.optional = true;
@@ -42,8 +37,7 @@ void CollisionGameConsole::reflect(Reflect& r) {
 }
 
 void CollisionGameConsole::changeLayerOf(DraggableItem& item) {
-  Sprite* s = item.object().get<Sprite>();
-  ChangeLayer(s ? s->refAs<Sprite>() : Ref<Sprite>{}, kLayerDelay);
+  ChangeLayer(spriteOf(item), kLayerDelay);
 }
 
 void CollisionGameConsole::enterReactions(DraggableItem& item) {
@@ -96,7 +90,7 @@ void CollisionGameConsole::collision(DraggableItem& item) {
   hide(m.ArrowIndicator, "ArrowIndicator");
   hide(m.indicator, "indicator");
   lockItem(item);
-  moveWorld(cover, kDiscardLeft, kMoveSeconds).onStart(backSwipe);
+  moveWorld(cover, kDiscardLeft, kMoveSeconds).onStart(playBackSwipe);
   closeThisTarget();
   ++completedTask;
   activateBrokenParts(m.BrokenParts);
@@ -106,13 +100,8 @@ void CollisionGameConsole::collision(DraggableItem& item) {
 void CollisionGameConsole::BrokenTrayParts(DraggableItem& item) {
   if (!ownTargetGuard(item)) return;
   GameConsoleManager& m = *controller();
-  const ObjectRef part = item.object().ref();
   changeLayerOf(item);
-  lockItemAnyCollider(item);
-  moveLocal(part, object().localPosition(), kMoveSeconds).onComplete(placed);
-  part->setParent(m.tray);  // the move reads its start after this, in the tray's space
-  concealThisTarget();
-  countGroup(m.BrokenTrayParts);
+  putIntoTray(item, m.tray, m.BrokenTrayParts).onComplete(playPlaced);
   DelayNewParts();
 }
 
@@ -120,13 +109,8 @@ void CollisionGameConsole::BrokenTrayParts(DraggableItem& item) {
 void CollisionGameConsole::NewPartsColl(DraggableItem& item) {
   if (!ownTargetGuard(item)) return;
   GameConsoleManager& m = *controller();
-  const ObjectRef part = item.object().ref();
   changeLayerOf(item);
-  lockItemAnyCollider(item);
-  moveWorld(part, object().worldPosition(), kMoveSeconds).onStart(placed);
-  part->setParent(m.tray);
-  concealThisTarget();
-  countGroup(m.NewTrayColl);
+  putOntoSpot(item, m.tray, m.NewTrayColl).onStart(playPlaced);
   Buttons();
 }
 
@@ -138,7 +122,7 @@ void CollisionGameConsole::RedColl(DraggableItem& item) {
   hide(m.smallArrow, "smallArrow");
   lockItem(item);
   moveLocal(plug, kRedPlugged, kMoveSeconds).onComplete(withLevel([](GameConsoleManager& level) {
-    placed();
+    playPlaced();
     show(level.upperWireArrow, "upperWireArrow");
   }));
   closeThisTarget();
@@ -155,7 +139,7 @@ void CollisionGameConsole::BlueColl(DraggableItem& item) {
   lockItem(item);
   moveLocal(plug, kBluePlugged, kMoveSeconds)
       .onComplete(withLevel([this](GameConsoleManager& level) {
-        placed();
+        playPlaced();
         hide(level.upperWireArrow, "upperWireArrow");
         moveLocal(level.newBackMov, kNewBackOn, kMoveSeconds);
       }));
@@ -166,13 +150,8 @@ void CollisionGameConsole::BlueColl(DraggableItem& item) {
 void CollisionGameConsole::NailTrayColl(DraggableItem& item) {
   if (!ownTargetGuard(item)) return;
   GameConsoleManager& m = *controller();
-  const ObjectRef screw = item.object().ref();
   changeLayerOf(item);
-  screw->setParent(m.CameraInside);
-  lockItemAnyCollider(item);
-  moveWorld(screw, object().worldPosition(), kMoveSeconds).onStart(placed);
-  concealThisTarget();
-  countGroup(m.CollNailTray);
+  putOntoSpot(item, m.CameraInside, m.CollNailTray).onStart(playPlaced);
   NailsPlaced();
 }
 
@@ -185,9 +164,9 @@ void CollisionGameConsole::LensColl(DraggableItem& item) {
   hide(m.camIndicator, "camIndicator");
   lockItem(item);
   moveWorld(lens, kDiscardLeft, kMoveSeconds)
-      .onStart(backSwipe)
+      .onStart(playBackSwipe)
       .onComplete(withLevel([this](GameConsoleManager& level) {
-        moveWorld(level.newLens, kNewLensIn, kMoveSeconds).onStart(backSwipe);
+        moveWorld(level.newLens, kNewLensIn, kMoveSeconds).onStart(playBackSwipe);
       }));
   closeThisTarget();
   setColliderEnabled(m.newLensCOll, true, "newLensCOll");
@@ -205,7 +184,7 @@ void CollisionGameConsole::NewLensCollider(DraggableItem& item) {
       .onStart(withLevel([](GameConsoleManager& level) {
         for (const ObjectRef& hole : level.CollNailTray)
           setAnimatorEnabled(hole, true, "CollNailTray");
-        backSwipe();
+        playBackSwipe();
       }))
       .onComplete(withLevel([](GameConsoleManager& level) {
         for (const ObjectRef& part : level.TrayBrokenMore) {
@@ -232,13 +211,8 @@ void CollisionGameConsole::NewProColl(DraggableItem& item) {
 void CollisionGameConsole::brokenMoreColl(DraggableItem& item) {
   if (!ownTargetGuard(item)) return;
   GameConsoleManager& m = *controller();
-  const ObjectRef part = item.object().ref();
   changeLayerOf(item);
-  lockItemAnyCollider(item);
-  moveLocal(part, object().localPosition(), kMoveSeconds).onComplete(placed);
-  part->setParent(m.brokenMoreTray);
-  concealThisTarget();
-  countGroup(m.brokenMore);
+  putIntoTray(item, m.brokenMoreTray, m.brokenMore).onComplete(playPlaced);
   DelayNewPartsMore();
 }
 
@@ -246,13 +220,8 @@ void CollisionGameConsole::brokenMoreColl(DraggableItem& item) {
 void CollisionGameConsole::NewMOreColl(DraggableItem& item) {
   if (!ownTargetGuard(item)) return;
   GameConsoleManager& m = *controller();
-  const ObjectRef part = item.object().ref();
   changeLayerOf(item);
-  lockItemAnyCollider(item);
-  moveWorld(part, object().worldPosition(), kMoveSeconds).onStart(placed);
-  part->setParent(m.brokenMoreTray);
-  concealThisTarget();
-  countGroup(m.newMoreColl);
+  putOntoSpot(item, m.brokenMoreTray, m.newMoreColl).onStart(playPlaced);
   WireMore();
 }
 

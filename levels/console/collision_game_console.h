@@ -49,13 +49,6 @@ class CollisionGameConsole : public DropTargetFor<GameConsoleManager, Drag_GameC
 
   // Every placement hands the item this target's draw order a second later.
   void changeLayerOf(DraggableItem& item);
-  // Work that runs later (when a move ends, after a wait) reads the level controller again then.
-  template <class Fn>
-  std::function<void()> withLevel(Fn fn) {
-    return [this, fn = std::move(fn)] {
-      if (GameConsoleManager* m = controller()) fn(*m);
-    };
-  }
 };
 
 }  // namespace fb::console

@@ -1,5 +1,6 @@
 #include "levels/drone/collision_drone.h"
 
+#include "core/repair_effects.h"
 #include "core/scene_ops.h"
 
 namespace fb::drone {
@@ -23,27 +24,12 @@ constexpr Vec3 kBufferIn{7.55f, -2.58f, 0};
 constexpr Vec3 kBufferAway{14.46f, -3.68f, 0};
 constexpr Vec3 kBufferedLensReady{-8.74f, -1.32f, 0};
 constexpr Vec3 kTrayIn{8.34f, 0, 0};
-
-void backSwipe() {
-  playSound("Back Swipe");
-}
-void placed() {
-  playSound("AnyThing Place");
-}
-void enableColliders(const std::vector<ObjectRef>& group, std::string_view what) {
-  for (const ObjectRef& member : group) setColliderEnabled(member, true, what);
-}
 }  // namespace
 
 void CollisionDrone::reflect(Reflect& r) {
   DropTarget::reflect(r);
   r.method("NewTray", &CollisionDrone::NewTray);
   r.method("NewTrayMore", &CollisionDrone::NewTrayMore);
-}
-
-Ref<Sprite> CollisionDrone::spriteOf(DraggableItem& item) {
-  Sprite* s = item.object().get<Sprite>();
-  return s ? s->refAs<Sprite>() : Ref<Sprite>{};
 }
 
 void CollisionDrone::enterReactions(DraggableItem& item) {
@@ -76,7 +62,7 @@ void CollisionDrone::collision(DraggableItem& item) {
   hide(m.ArrowIndicator, "ArrowIndicator");
   hide(m.indicator, "indicator");
   lockItem(item);
-  moveWorld(old, kTakenAway, kMoveSeconds).onStart(backSwipe);
+  moveWorld(old, kTakenAway, kMoveSeconds).onStart(playBackSwipe);
   ++completedTask;
   if (completedTask < kOldParts) return;
   // The same slide starts once for every place, each with its own swipe.
@@ -92,7 +78,7 @@ void CollisionDrone::bringNewPart(size_t index) {
     world().log().warn("newMoreColl has no part " + std::to_string(index));
     return;
   }
-  moveLocal(m.newMoreColl[index], kNewPartIn, kMoveSeconds).onStart(backSwipe);
+  moveLocal(m.newMoreColl[index], kNewPartIn, kMoveSeconds).onStart(playBackSwipe);
 }
 
 // A new part goes onto its own place; each one brings the next in, and the fourth opens the
@@ -106,7 +92,7 @@ void CollisionDrone::NewPartsColl(DraggableItem& item) {
   setAnimatorEnabled(object().ref(), false, "new part's place");
   part->setParent(object().ref());
   ChangeLayer(partSprite, kLayerDelay);
-  moveLocal(part, kOnThisPlace, kMoveSeconds).onComplete(placed);
+  moveLocal(part, kOnThisPlace, kMoveSeconds).onComplete(playPlaced);
   setSpriteVisible(object().ref(), false, "new part's place");
   closeThisTarget();
   countGroup(m.NewTrayColl);
@@ -126,7 +112,7 @@ void CollisionDrone::NewLensCollider(DraggableItem& item) {
   hide(m.indicator, "indicator");
   lockItem(item);
   moveLocal(lens, kLensOn, kMoveSeconds)
-      .onStart(backSwipe)
+      .onStart(playBackSwipe)
       .onComplete(withLevel([](DroneManager& level) {
         for (const ObjectRef& o : level.CollNailTray) {
           setColliderEnabled(o, true, "CollNailTray");
@@ -145,10 +131,10 @@ void CollisionDrone::NewProColl(DraggableItem& item) {
   hide(m.ArrowIndicator, "ArrowIndicator");
   lockItem(item);
   moveLocal(protector, kProtectorOn, kMoveSeconds)
-      .onStart(backSwipe)
+      .onStart(playBackSwipe)
       .onComplete(withLevel([this](DroneManager& level) {
         moveWorld(level.inject, kInjectorIn, kMoveSeconds)
-            .onStart(backSwipe)
+            .onStart(playBackSwipe)
             .onComplete(withLevel([](DroneManager& again) {
               enableColliders(again.BrokenTrayParts, "BrokenTrayParts");
             }));
@@ -183,7 +169,7 @@ void CollisionDrone::Rust(DraggableItem& tool) {
         const ObjectRef remover = tool.object().ref();
         lockItemColliderKept(tool);
         moveWorld(remover, kRustRemoverAway, kMoveSeconds)
-            .onStart(backSwipe)
+            .onStart(playBackSwipe)
             .onComplete(withLevel([this](DroneManager& level) {
               moveWorld(level.buffer, kBufferIn, kMoveSeconds)
                   .onComplete(withLevel([](DroneManager& again) {

@@ -40,14 +40,6 @@ class CollisionDrone : public DropTargetFor<DroneManager, Drag_Drone> {
 
   // The next new part slides in.
   void bringNewPart(size_t index);
-  static Ref<Sprite> spriteOf(DraggableItem& item);
-  // Work that runs later (when a move ends) reads the level controller again then.
-  template <class Fn>
-  std::function<void()> withLevel(Fn fn) {
-    return [this, fn = std::move(fn)] {
-      if (DroneManager* m = controller()) fn(*m);
-    };
-  }
 };
 
 }  // namespace fb::drone

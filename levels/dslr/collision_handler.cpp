@@ -1,5 +1,6 @@
 #include "levels/dslr/collision_handler.h"
 
+#include "core/repair_effects.h"
 #include "core/scene_ops.h"
 #include "shell/text_controller.h"
 
@@ -24,30 +25,11 @@ constexpr Vec3 kNewTrayIn{6.7f, 0, 0};
 constexpr Vec3 kTrayGone{20.53f, 0, 0};
 constexpr Vec3 kNewLensReady{6.6f, -0.2f, 0};
 constexpr Vec3 kNewLensOn{0.13f, -0.55f, 0};
-
-void backSwipe() {
-  playSound("Back Swipe");
-}
-void placed() {
-  playSound("AnyThing Place");
-}
-void taskComplete(const DSLRManager& m) {
-  playSound("Task Complete");
-  playParticles(m.EndParticle);
-}
-void enableColliders(const std::vector<ObjectRef>& group, std::string_view what) {
-  for (const ObjectRef& member : group) setColliderEnabled(member, true, what);
-}
 }  // namespace
 
 void CollisionHandler::reflect(Reflect& r) {
   DropTarget::reflect(r);
   r.method("NewTray", &CollisionHandler::NewTray);
-}
-
-Ref<Sprite> CollisionHandler::spriteOf(DraggableItem& item) {
-  Sprite* s = item.object().get<Sprite>();
-  return s ? s->refAs<Sprite>() : Ref<Sprite>{};
 }
 
 void CollisionHandler::enterReactions(DraggableItem& item) {
@@ -91,7 +73,7 @@ void CollisionHandler::collision(DraggableItem& item) {
   hide(m.ArrowIndicator, "ArrowIndicator");
   hide(m.indicator, "indicator");
   lockItem(item);
-  moveWorld(cover, kDiscardPlace, kMoveSeconds).onStart(backSwipe);
+  moveWorld(cover, kDiscardPlace, kMoveSeconds).onStart(playBackSwipe);
   closeThisTarget();
   ++completedTask;
   activateBrokenParts(m.BrokenParts);
@@ -101,14 +83,9 @@ void CollisionHandler::collision(DraggableItem& item) {
 void CollisionHandler::BrokenTrayParts(DraggableItem& item) {
   if (!ownTargetGuard(item)) return;
   DSLRManager& m = *controller();
-  const ObjectRef part = item.object().ref();
-  placed();
+  playPlaced();
   ChangeLayer(spriteOf(item), kLayerDelay);
-  lockItemAnyCollider(item);
-  moveLocal(part, object().localPosition(), kMoveSeconds);
-  part->setParent(m.tray);  // the move reads its start after this, in the tray's space
-  concealThisTarget();
-  countGroup(m.BrokenTrayParts);
+  putIntoTray(item, m.tray, m.BrokenTrayParts);
   DelayNewParts();
 }
 
@@ -116,13 +93,8 @@ void CollisionHandler::BrokenTrayParts(DraggableItem& item) {
 void CollisionHandler::NewPartsColl(DraggableItem& item) {
   if (!ownTargetGuard(item)) return;
   DSLRManager& m = *controller();
-  const ObjectRef part = item.object().ref();
   ChangeLayer(spriteOf(item), kLayerDelay);
-  lockItemAnyCollider(item);
-  moveWorld(part, object().worldPosition(), kMoveSeconds).onStart(placed);
-  part->setParent(m.tray);
-  concealThisTarget();
-  countGroup(m.NewTrayColl);
+  putOntoSpot(item, m.tray, m.NewTrayColl).onStart(playPlaced);
   WireConnections();
 }
 
@@ -135,7 +107,7 @@ void CollisionHandler::RedColl(DraggableItem& item) {
   lockItem(item);
   moveLocal(end, kRedPlugged, kMoveSeconds).onComplete(withLevel([](DSLRManager& level) {
     show(level.smallLeftArrow, "smallLeftArrow");
-    placed();
+    playPlaced();
   }));
   closeThisTarget();
   setColliderEnabled(m.blueEnd, true, "blueEnd");
@@ -150,7 +122,7 @@ void CollisionHandler::BlueColl(DraggableItem& item) {
   lockItem(item);
   moveLocal(end, kBluePlugged, kMoveSeconds).onComplete(withLevel([this](DSLRManager& level) {
     hide(level.smallLeftArrow, "smallLeftArrow");
-    moveWorld(level.buffer, kToolInPlace, kMoveSeconds).onStart(placed);
+    moveWorld(level.buffer, kToolInPlace, kMoveSeconds).onStart(playPlaced);
     enableColliders(level.bufferGrunches, "bufferGrunches");
   }));
   closeThisTarget();
@@ -160,13 +132,8 @@ void CollisionHandler::BlueColl(DraggableItem& item) {
 void CollisionHandler::NailTrayColl(DraggableItem& item) {
   if (!ownTargetGuard(item)) return;
   DSLRManager& m = *controller();
-  const ObjectRef screw = item.object().ref();
   restoreItemOrder(item);
-  screw->setParent(m.CameraInside);
-  lockItemAnyCollider(item);
-  moveWorld(screw, object().worldPosition(), kMoveSeconds).onStart(backSwipe);
-  concealThisTarget();
-  countGroup(m.CollNailTray);
+  putOntoSpot(item, m.CameraInside, m.CollNailTray).onStart(playBackSwipe);
   NailsPlaced();
 }
 
@@ -179,9 +146,9 @@ void CollisionHandler::LensColl(DraggableItem& item) {
   hide(m.camIndicator, "camIndicator");
   lockItem(item);
   moveWorld(lens, kDiscardPlace, kMoveSeconds)
-      .onStart(backSwipe)
+      .onStart(playBackSwipe)
       .onComplete(withLevel([this](DSLRManager& level) {
-        moveWorld(level.newLens, kNewLensReady, kMoveSeconds).onStart(backSwipe);
+        moveWorld(level.newLens, kNewLensReady, kMoveSeconds).onStart(playBackSwipe);
       }));
   closeThisTarget();
   setColliderEnabled(m.newLensCOll, true, "newLensCOll");
@@ -195,7 +162,7 @@ void CollisionHandler::NewLensCollider(DraggableItem& item) {
   hide(m.camIndicator, "camIndicator");
   lockItem(item);
   moveWorld(lens, kNewLensOn, kMoveSeconds)
-      .onStart(backSwipe)
+      .onStart(playBackSwipe)
       .onComplete(withLevel([](DSLRManager& level) {
         show(level.camIndicator, "camIndicator");
         setColliderEnabled(level.TakePhotoSwitch, true, "TakePhotoSwitch");
@@ -227,9 +194,9 @@ void CollisionHandler::settleGroup(const std::vector<ObjectRef>& group) {
 
 void CollisionHandler::putToolAway(DraggableItem& tool, std::function<void()> whenAway) {
   const ObjectRef t = tool.object().ref();
-  taskComplete(*controller());
+  playTaskComplete(controller()->EndParticle);
   lockItemColliderKept(tool);
-  moveWorld(t, kToolAway, kMoveSeconds).onStart(backSwipe).onComplete(std::move(whenAway));
+  moveWorld(t, kToolAway, kMoveSeconds).onStart(playBackSwipe).onComplete(std::move(whenAway));
 }
 
 // The gun melts a solder point away; after the last one the new back and the screw tray come.
@@ -238,12 +205,13 @@ void CollisionHandler::SolderingParts(DraggableItem& tool) {
   fadeOut(
       tool, kSolderFadeStep, [&m] { settleGroup(m.solderingParts); },
       [this, &tool] {
-        putToolAway(tool, withLevel([this](DSLRManager& level) {
-                      moveLocal(level.newBack, kNewBackOn, kMoveSeconds)
-                          .onComplete(withLevel([this](DSLRManager& again) {
-                            moveLocal(again.nailTray, kNailTrayIn, kMoveSeconds).onStart(backSwipe);
-                          }));
-                    }));
+        putToolAway(
+            tool, withLevel([this](DSLRManager& level) {
+              moveLocal(level.newBack, kNewBackOn, kMoveSeconds)
+                  .onComplete(withLevel([this](DSLRManager& again) {
+                    moveLocal(again.nailTray, kNailTrayIn, kMoveSeconds).onStart(playBackSwipe);
+                  }));
+            }));
       });
 }
 
@@ -253,9 +221,10 @@ void CollisionHandler::BufferGrunch(DraggableItem& tool) {
   fadeOut(
       tool, kBufferFadeStep, [&m] { settleGroup(m.bufferGrunches); },
       [this, &tool, &m] {
-        putToolAway(tool, withLevel([this](DSLRManager& level) {
-                      moveWorld(level.solderingGun, kToolInPlace, kMoveSeconds).onStart(backSwipe);
-                    }));
+        putToolAway(
+            tool, withLevel([this](DSLRManager& level) {
+              moveWorld(level.solderingGun, kToolInPlace, kMoveSeconds).onStart(playBackSwipe);
+            }));
         // Open at once, while the buffer is still on its way out.
         enableColliders(m.solderingParts, "solderingParts");
       });
@@ -263,7 +232,7 @@ void CollisionHandler::BufferGrunch(DraggableItem& tool) {
 
 void CollisionHandler::DelayNewParts() {
   completionCheck(withLevel([this](DSLRManager& m) {
-    taskComplete(m);
+    playTaskComplete(m.EndParticle);
     moveLocal(m.tray, kTrayOut, kMoveSeconds);
     invoke("NewTray", kNewTrayDelay);
   }));
@@ -277,7 +246,7 @@ void CollisionHandler::WireConnections() {
   completionCheck(withLevel([this](DSLRManager& m) {
     if (auto* caption = world().findObjectOfType<TextController>())
       caption->DisplayText("Lets Repair the Wire Connections");
-    taskComplete(m);
+    playTaskComplete(m.EndParticle);
     moveLocal(m.newTray, kTrayGone, kMoveSeconds);
     show(m.smallArrow, "smallArrow");
     setColliderEnabled(m.redEnd, true, "redEnd");
@@ -286,7 +255,7 @@ void CollisionHandler::WireConnections() {
 
 void CollisionHandler::NailsPlaced() {
   completionCheck(withLevel([this](DSLRManager& m) {
-    taskComplete(m);
+    playTaskComplete(m.EndParticle);
     moveLocal(m.nailTray, kTrayGone, kMoveSeconds).onComplete(withLevel([](DSLRManager& level) {
       show(level.indicator, "indicator");
       setColliderEnabled(level.switchFront, true, "switchFront");

@@ -47,15 +47,6 @@ class CollisionHandler : public DropTargetFor<DSLRManager, Drag_DSLR> {
   void DelayNewParts();
   void WireConnections();
   void NailsPlaced();
-
-  static Ref<Sprite> spriteOf(DraggableItem& item);
-  // Work that runs later (when a move ends, after a wait) reads the level controller again then.
-  template <class Fn>
-  std::function<void()> withLevel(Fn fn) {
-    return [this, fn = std::move(fn)] {
-      if (DSLRManager* m = controller()) fn(*m);
-    };
-  }
 };
 
 }  // namespace fb::dslr

@@ -1,5 +1,6 @@
 #include "levels/headphone/collision_head_phone.h"
 
+#include "core/repair_effects.h"
 #include "core/scene_ops.h"
 #include "platform/store/store.h"
 #include "shell/store_keys.h"
@@ -23,17 +24,6 @@ constexpr float kOldSpeakerSeconds = 2;
 constexpr Vec3 kGreaseGunReady{6.45f, -2.98f, 0};
 constexpr Vec3 kGreaseGunOnSeat{3.37f, -0.4f, 0};
 constexpr Vec3 kSpareTrayIn{8.34f, 0, 0};
-
-void backSwipe() {
-  playSound("Back Swipe");
-}
-void placed() {
-  playSound("AnyThing Place");
-}
-void taskComplete(const HeadPhoneManager& m) {
-  playSound("Task Complete");
-  playParticles(m.EndParticle);
-}
 }  // namespace
 
 void CollisionHeadPhone::reflect(Reflect& r) {
@@ -75,7 +65,7 @@ void CollisionHeadPhone::NewPartsColl(DraggableItem& item) {
   const ObjectRef part = item.object().ref();
   restoreItemOrder(item);
   lockItemAnyCollider(item);
-  moveWorld(part, object().worldPosition(), kMoveSeconds).onComplete(placed);
+  moveWorld(part, object().worldPosition(), kMoveSeconds).onComplete(playPlaced);
   part->setParent(m.speakerUnit);
   concealThisTarget();
   countGroup(m.NewTrayColl);
@@ -90,10 +80,10 @@ void CollisionHeadPhone::NewLensCollider(DraggableItem& item) {
   hide(m.indicator, "indicator");
   lockItem(item);
   moveWorld(speaker, kNewSpeakerIn, kMoveSeconds)
-      .onStart(placed)
+      .onStart(playPlaced)
       .onComplete(withLevel([this](HeadPhoneManager& level) {
         moveWorld(level.tray, kTrayIn, kMoveSeconds)
-            .onStart(backSwipe)
+            .onStart(playBackSwipe)
             .onComplete(withLevel([](HeadPhoneManager& again) {
               for (const ObjectRef& place : again.NewTrayColl)
                 setColliderEnabled(place, true, "NewTrayColl");
@@ -110,10 +100,10 @@ void CollisionHeadPhone::NewProColl(DraggableItem& item) {
   restoreItemOrder(item);
   hide(m.ArrowIndicator, "ArrowIndicator");
   lockItem(item);
-  moveLocal(pad, kAside, kMoveSeconds).onStart(backSwipe);
+  moveLocal(pad, kAside, kMoveSeconds).onStart(playBackSwipe);
   ++completedTask;
   if (completedTask < kPadsBeforeKeyRemover) return;
-  taskComplete(m);
+  playTaskComplete(m.EndParticle);
   moveWorld(m.keyRemover, kKeyRemoverReady, kMoveSeconds);
 }
 
@@ -126,9 +116,9 @@ void CollisionHeadPhone::brokeKeys(DraggableItem& item) {
   lockItem(item);
   moveWorld(object().ref(), kOldSpeakerGone, kOldSpeakerSeconds)
       .onComplete(withLevel([this](HeadPhoneManager& level) {
-        moveWorld(level.GreeseGun, kGreaseGunReady, kMoveSeconds).onStart(backSwipe);
+        moveWorld(level.GreeseGun, kGreaseGunReady, kMoveSeconds).onStart(playBackSwipe);
       }));
-  moveLocal(remover, kAside, kMoveSeconds).onStart(backSwipe);
+  moveLocal(remover, kAside, kMoveSeconds).onStart(playBackSwipe);
   closeThisTarget();
 }
 
@@ -148,8 +138,8 @@ void CollisionHeadPhone::greeseColl(DraggableItem& item) {
 
 void CollisionHeadPhone::Buttons() {
   completionCheck(withLevel([this](HeadPhoneManager& m) {
-    taskComplete(m);
-    moveLocal(m.tray, kTrayGone, kMoveSeconds).onStart(backSwipe).onComplete([this] {
+    playTaskComplete(m.EndParticle);
+    moveLocal(m.tray, kTrayGone, kMoveSeconds).onStart(playBackSwipe).onComplete([this] {
       NextButton();
     });
   }));
@@ -159,7 +149,7 @@ void CollisionHeadPhone::NextButton() {
   after(kNextButtonDelay, withLevel([](HeadPhoneManager& m) {
           show(m.nextBtn, "nextBtn");
           fb::world().store().set(store_keys::kDroneCamera, kDroneCameraUnlocked);
-          taskComplete(m);
+          playTaskComplete(m.EndParticle);
           hide(m.SettingBtn, "SettingBtn");
         }));
 }

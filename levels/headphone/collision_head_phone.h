@@ -38,14 +38,6 @@ class CollisionHeadPhone : public DropTargetFor<HeadPhoneManager, Drag_HeadPhone
   void NewProColl(DraggableItem& item);
   void brokeKeys(DraggableItem& item);
   void greeseColl(DraggableItem& item);
-
-  // Work that runs later (when a move ends, after a wait) reads the level controller again then.
-  template <class Fn>
-  std::function<void()> withLevel(Fn fn) {
-    return [this, fn = std::move(fn)] {
-      if (HeadPhoneManager* m = controller()) fn(*m);
-    };
-  }
 };
 
 }  // namespace fb::headphone

@@ -1,5 +1,6 @@
 #include "levels/laptop/collision_laptop.h"
 
+#include "core/repair_effects.h"
 #include "core/scene_ops.h"
 #include "platform/store/store.h"
 #include "shell/store_keys.h"
@@ -43,27 +44,12 @@ constexpr Vec3 kBrokenTrayOut{15.55f, 0, 0};
 constexpr Vec3 kNewTrayIn{6.7f, 0, 0};
 constexpr Vec3 kTrayGone{20.53f, 0, 0};
 
-void backSwipe() {
-  playSound("Back Swipe");
-}
-void placed() {
-  playSound("AnyThing Place");
-}
-void enableColliders(const std::vector<ObjectRef>& group, std::string_view what) {
-  for (const ObjectRef& member : group) setColliderEnabled(member, true, what);
-}
-
 }  // namespace
 
 void CollisionLaptop::reflect(Reflect& r) {
   DropTarget::reflect(r);
   r.field("ShowerParticles", ShowerParticles, {.optional = true});
   r.method("NewTray", &CollisionLaptop::NewTray);
-}
-
-Ref<Sprite> CollisionLaptop::spriteOf(DraggableItem& item) {
-  Sprite* s = item.object().get<Sprite>();
-  return s ? s->refAs<Sprite>() : Ref<Sprite>{};
 }
 
 void CollisionLaptop::completeStep() {
@@ -116,7 +102,7 @@ void CollisionLaptop::BrokenTrayParts(DraggableItem& item) {
   const ObjectRef part = item.object().ref();
   ChangeLayer(spriteOf(item), kLayerDelay);
   lockItemAnyCollider(item);
-  moveLocal(part, object().localPosition(), kMoveSeconds).onStart(placed);
+  moveLocal(part, object().localPosition(), kMoveSeconds).onStart(playPlaced);
   part->setParent(m.brokenTray);  // the move reads its start after this, in the tray's space
   concealThisTarget();
   if (auto* clip = part->get<ClipAnimation>()) clip->stop();
@@ -132,7 +118,7 @@ void CollisionLaptop::NewPartsColl(DraggableItem& item) {
   restoreItemOrder(item);
   lockItemAnyCollider(item);
   if (auto* clip = part->get<ClipAnimation>()) world().destroyComponent(*clip);
-  moveWorld(part, object().worldPosition(), kMoveSeconds).onComplete(placed);
+  moveWorld(part, object().worldPosition(), kMoveSeconds).onComplete(playPlaced);
   part->setParent(m.brokenTray);
   concealThisTarget();
   countGroup(m.NewTrayColl);
@@ -147,7 +133,7 @@ void CollisionLaptop::RedColl(DraggableItem& item) {
   hide(m.smallArrow, "smallArrow");
   lockItem(item);
   moveLocal(plug, kRedPlugged, kMoveSeconds).onComplete(withLevel([](LAPTOPManager& level) {
-    placed();
+    playPlaced();
     show(level.smallLeftArrow, "smallLeftArrow");
     setColliderEnabled(level.newBack, true, "newBack");
   }));
@@ -163,11 +149,11 @@ void CollisionLaptop::BlueColl(DraggableItem& item) {
   hide(m.smallLeftArrow, "smallLeftArrow");
   lockItem(item);
   moveLocal(plug, kBluePlugged, kMoveSeconds)
-      .onStart(placed)
+      .onStart(playPlaced)
       .onComplete(withLevel([this](LAPTOPManager& level) {
         hide(level.smallLeftArrow, "smallLeftArrow");
         setAnimatorEnabled(level.fan, true, "fan");
-        moveWorld(level.buffer, kToolIn, kMoveSeconds).onStart(backSwipe);
+        moveWorld(level.buffer, kToolIn, kMoveSeconds).onStart(playBackSwipe);
         enableColliders(level.bufferGrunches, "bufferGrunches");
       }));
   closeThisTarget();
@@ -181,7 +167,7 @@ void CollisionLaptop::NailTrayColl(DraggableItem& item) {
   restoreItemOrder(item);
   screw->setParent(m.newPlate);
   lockItemAnyCollider(item);
-  moveWorld(screw, object().worldPosition(), kMoveSeconds).onStart(backSwipe);
+  moveWorld(screw, object().worldPosition(), kMoveSeconds).onStart(playBackSwipe);
   concealThisTarget();
   if (auto* clip = screw->get<ClipAnimation>()) clip->setEnabled(false);
   countGroup(m.solderingParts);
@@ -197,9 +183,9 @@ void CollisionLaptop::LensColl(DraggableItem& item) {
   hide(m.LidIndicator, "LidIndicator");
   lockItem(item);
   moveWorld(battery, kBinnedLeft, kMoveSeconds)
-      .onStart(backSwipe)
+      .onStart(playBackSwipe)
       .onComplete(withLevel([this](LAPTOPManager& level) {
-        moveWorld(level.newLens, kNewBatteryReady, kMoveSeconds).onStart(backSwipe);
+        moveWorld(level.newLens, kNewBatteryReady, kMoveSeconds).onStart(playBackSwipe);
       }));
   closeThisTarget();
   setColliderEnabled(m.newLensCOll, true, "newLensCOll");
@@ -214,7 +200,7 @@ void CollisionLaptop::NewLensCollider(DraggableItem& item) {
   hide(m.LidIndicator, "LidIndicator");
   lockItem(item);
   moveLocal(battery, kNewBatteryOn, kMoveSeconds)
-      .onStart(backSwipe)
+      .onStart(playBackSwipe)
       .onComplete(withLevel([](LAPTOPManager& level) {
         for (const ObjectRef& screw : level.Nuts) {
           setColliderEnabled(screw, true, "Nuts");
@@ -232,9 +218,9 @@ void CollisionLaptop::NewProColl(DraggableItem& item) {
   hide(m.ArrowIndicator, "ArrowIndicator");
   lockItem(item);
   moveWorld(drive, kOldDriveAway, kMoveSeconds)
-      .onStart(placed)
+      .onStart(playPlaced)
       .onComplete(withLevel([this](LAPTOPManager& level) {
-        moveWorld(level.newSSD, kNewDriveReady, kMoveSeconds).onStart(backSwipe);
+        moveWorld(level.newSSD, kNewDriveReady, kMoveSeconds).onStart(playBackSwipe);
       }));
   closeThisTarget();
 }
@@ -275,7 +261,7 @@ void CollisionLaptop::NewKeysColl(DraggableItem& item) {
   const ObjectRef key = item.object().ref();
   restoreItemOrder(item);
   lockItemAnyCollider(item);
-  moveWorld(key, object().worldPosition(), kMoveSeconds).onStart(placed);
+  moveWorld(key, object().worldPosition(), kMoveSeconds).onStart(playPlaced);
   key->setParent(m.newKeyColl);
   concealThisTarget();
   countGroup(m.CollNailTray);
@@ -307,7 +293,7 @@ void CollisionLaptop::newPlateColl(DraggableItem& item) {
   restoreItemOrder(item);
   lockItemAnyCollider(item);
   moveLocal(plate, kNewPlateOn, kMoveSeconds)
-      .onStart(placed)
+      .onStart(playPlaced)
       .onComplete(withLevel([this](LAPTOPManager& level) {
         moveLocal(level.greaseGun, kGreaseGunReady, kMoveSeconds)
             .onComplete(withLevel([](LAPTOPManager& again) {
@@ -347,7 +333,7 @@ void CollisionLaptop::brokeKeys(DraggableItem& remover) {
   completeStep();
   lockItem(remover);
   moveWorld(tool, kKeyRemoverAway, kMoveSeconds)
-      .onStart(backSwipe)
+      .onStart(playBackSwipe)
       .onComplete(withLevel(
           [this](LAPTOPManager& level) { moveLocal(level.tray, kKeyTrayIn, kMoveSeconds); }));
 }
@@ -382,10 +368,10 @@ void CollisionLaptop::BufferGrunch(DraggableItem& tool) {
         completeStep();
         lockItemColliderKept(tool);
         moveWorld(t, kBufferAway, kMoveSeconds)
-            .onStart(backSwipe)
+            .onStart(playBackSwipe)
             .onComplete(withLevel([this](LAPTOPManager& level) {
               moveWorld(level.rustRemover, kToolIn, kMoveSeconds)
-                  .onStart(backSwipe)
+                  .onStart(playBackSwipe)
                   .onComplete(withLevel(
                       [](LAPTOPManager& again) { enableColliders(again.Rusts, "Rusts"); }));
             }));
@@ -403,7 +389,7 @@ void CollisionLaptop::Rust(DraggableItem& tool) {
         completeStep();
         lockItemColliderKept(tool);
         moveWorld(t, kRustRemoverAway, kMoveSeconds)
-            .onStart(backSwipe)
+            .onStart(playBackSwipe)
             .onComplete(withLevel([](LAPTOPManager& level) {
               setAnimatorEnabled(level.SSD, true, "SSD");
               setColliderEnabled(level.SSD, true, "SSD");

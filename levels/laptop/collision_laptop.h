@@ -60,14 +60,6 @@ class CollisionLaptop : public DropTargetFor<LAPTOPManager, Drag_LAPTOP> {
   void NextButton();
 
   void completeStep();
-  static Ref<Sprite> spriteOf(DraggableItem& item);
-  // Work that runs later (when a move ends, after a wait) reads the level controller again then.
-  template <class Fn>
-  std::function<void()> withLevel(Fn fn) {
-    return [this, fn = std::move(fn)] {
-      if (LAPTOPManager* m = controller()) fn(*m);
-    };
-  }
 };
 
 }  // namespace fb::laptop

@@ -1,5 +1,6 @@
 #include "levels/mobile/collision_mobile.h"
 
+#include "core/repair_effects.h"
 #include "core/scene_ops.h"
 
 namespace fb::mobile {
@@ -17,29 +18,10 @@ constexpr Vec3 kOldBatteryAway{-14.92f, 0.8f, 0};
 constexpr Vec3 kNewBatteryReady{6.45f, 3.66f, 0};
 constexpr Vec3 kNewBatteryIn{-1.93f, 0.8f, 0};
 constexpr Vec3 kBackSideOn{0.01f, 0, 0};
-
-void backSwipe() {
-  playSound("Back Swipe");
-}
-void placed() {
-  playSound("AnyThing Place");
-}
-void taskComplete(const MOBILEManager& m) {
-  playSound("Task Complete");
-  playParticles(m.EndParticle);
-}
-void enableColliders(const std::vector<ObjectRef>& group, std::string_view what) {
-  for (const ObjectRef& member : group) setColliderEnabled(member, true, what);
-}
 }  // namespace
 
 void CollisionMobile::reflect(Reflect& r) {
   DropTarget::reflect(r);
-}
-
-Ref<Sprite> CollisionMobile::spriteOf(DraggableItem& item) {
-  Sprite* s = item.object().get<Sprite>();
-  return s ? s->refAs<Sprite>() : Ref<Sprite>{};
 }
 
 void CollisionMobile::enterReactions(DraggableItem& item) {
@@ -77,7 +59,7 @@ void CollisionMobile::NewProColl(DraggableItem& item) {
   restoreItemOrder(item);
   lockItem(item);
   moveWorld(film, kProtectorOnScreen, kMoveSeconds)
-      .onStart(backSwipe)
+      .onStart(playBackSwipe)
       .onComplete(withLevel([](MOBILEManager& level) {
         setColliderEnabled(level.newFirsstColl, true, "newFirsstColl");
       }));
@@ -93,7 +75,7 @@ void CollisionMobile::DisplayColl(DraggableItem& item) {
   hide(m.indicator, "indicator");
   lockItem(item);
   moveWorld(display, kDisplayAway, kMoveSeconds)
-      .onStart(backSwipe)
+      .onStart(playBackSwipe)
       .onComplete(withLevel([](MOBILEManager& level) { activateBrokenParts(level.BrokenParts); }));
   closeThisTarget();
 }
@@ -116,13 +98,8 @@ void CollisionMobile::collision(DraggableItem& item) {
 void CollisionMobile::BrokenTrayParts(DraggableItem& item) {
   if (!ownTargetGuard(item)) return;
   MOBILEManager& m = *controller();
-  const ObjectRef part = item.object().ref();
   ChangeLayer(spriteOf(item), kLayerDelay);
-  lockItemAnyCollider(item);
-  moveLocal(part, object().localPosition(), kMoveSeconds).onComplete(placed);
-  part->setParent(m.tray);  // the move reads its start after this, in the tray's space
-  concealThisTarget();
-  countGroup(m.BrokenTrayParts);
+  putIntoTray(item, m.tray, m.BrokenTrayParts).onComplete(playPlaced);
   DelayNewParts();
 }
 
@@ -130,13 +107,8 @@ void CollisionMobile::BrokenTrayParts(DraggableItem& item) {
 void CollisionMobile::NewPartsColl(DraggableItem& item) {
   if (!ownTargetGuard(item)) return;
   MOBILEManager& m = *controller();
-  const ObjectRef part = item.object().ref();
   ChangeLayer(spriteOf(item), kLayerDelay);
-  lockItemAnyCollider(item);
-  moveWorld(part, object().worldPosition(), kMoveSeconds).onStart(placed);
-  part->setParent(m.tray);
-  concealThisTarget();
-  countGroup(m.CollNailTray);
+  putOntoSpot(item, m.tray, m.CollNailTray).onStart(playPlaced);
   PutBackDisplay();
 }
 
@@ -149,7 +121,7 @@ void CollisionMobile::NewLensCollider(DraggableItem& item) {
   hide(m.ArrowIndicator, "ArrowIndicator");
   lockItem(item);
   moveLocal(old, kOldBatteryAway, kMoveSeconds).onComplete(withLevel([this](MOBILEManager& level) {
-    moveWorld(level.newBattery, kNewBatteryReady, kMoveSeconds).onStart(backSwipe);
+    moveWorld(level.newBattery, kNewBatteryReady, kMoveSeconds).onStart(playBackSwipe);
   }));
   closeThisTarget();
 }
@@ -174,12 +146,9 @@ void CollisionMobile::NewBatteryColl(DraggableItem& item) {
 
 void CollisionMobile::DelayNewParts() {
   completionCheck(withLevel([this](MOBILEManager& m) {
-    taskComplete(m);
-    moveLocal(m.tray, kTrayOut, kMoveSeconds).onComplete(withLevel([this](MOBILEManager& level) {
-      moveLocal(level.newtray, kNewTrayIn, kMoveSeconds)
-          .onComplete(
-              withLevel([](MOBILEManager& again) { enableColliders(again.NewTray, "NewTray"); }));
-    }));
+    playTaskComplete(m.EndParticle);
+    swapTrays(m.tray, kTrayOut, m.newtray, kNewTrayIn,
+              withLevel([](MOBILEManager& level) { enableColliders(level.NewTray, "NewTray"); }));
     // The new parts' places open at once; the parts themselves once their tray is in.
     enableColliders(m.NewTrayColl, "NewTrayColl");
   }));
@@ -187,7 +156,7 @@ void CollisionMobile::DelayNewParts() {
 
 void CollisionMobile::PutBackDisplay() {
   completionCheck(withLevel([this](MOBILEManager& m) {
-    taskComplete(m);
+    playTaskComplete(m.EndParticle);
     moveLocal(m.newtray, kTrayOut, kMoveSeconds).onComplete(withLevel([](MOBILEManager& level) {
       setAnimatorEnabled(level.battery, true, "battery");
       setColliderEnabled(level.battery, true, "battery");

@@ -35,15 +35,6 @@ class CollisionMobile : public DropTargetFor<MOBILEManager, Drag_Mobile> {
   // Completion checks after a counted placement.
   void DelayNewParts();
   void PutBackDisplay();
-
-  static Ref<Sprite> spriteOf(DraggableItem& item);
-  // Work that runs later (when a move ends, after a wait) reads the level controller again then.
-  template <class Fn>
-  std::function<void()> withLevel(Fn fn) {
-    return [this, fn = std::move(fn)] {
-      if (MOBILEManager* m = controller()) fn(*m);
-    };
-  }
 };
 
 }  // namespace fb::mobile

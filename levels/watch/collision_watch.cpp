@@ -1,5 +1,6 @@
 #include "levels/watch/collision_watch.h"
 
+#include "core/repair_effects.h"
 #include "core/scene_ops.h"
 #include "platform/store/store.h"
 #include "shell/store_keys.h"
@@ -27,26 +28,7 @@ constexpr Vec3 kNailTrayIn{7.45f, -0.21f, 0};
 constexpr Vec3 kNailTrayAway{36.8f, -0.21f, 0};
 constexpr Vec3 kRemoverIn{6.05f, 0, 0};
 constexpr Vec3 kRemoverAway{13.05f, 0, 0};
-
-void backSwipe() {
-  playSound("Back Swipe");
-}
-void placed() {
-  playSound("AnyThing Place");
-}
-void taskComplete(const WATCHManager& m) {
-  playSound("Task Complete");
-  playParticles(m.EndParticle);
-}
-void enableColliders(const std::vector<ObjectRef>& group, std::string_view what) {
-  for (const ObjectRef& member : group) setColliderEnabled(member, true, what);
-}
 }  // namespace
-
-Ref<Sprite> CollisionWatch::spriteOf(DraggableItem& item) {
-  Sprite* s = item.object().get<Sprite>();
-  return s ? s->refAs<Sprite>() : Ref<Sprite>{};
-}
 
 void CollisionWatch::enterReactions(DraggableItem& item) {
   if (!controller()) return;
@@ -92,7 +74,7 @@ void CollisionWatch::collision(DraggableItem& item) {
   hide(m.ArrowIndicator, "ArrowIndicator");
   hide(m.indicator, "indicator");
   lockItem(item);
-  moveWorld(cover, kCoverAway, kMoveSeconds).onStart(backSwipe);
+  moveWorld(cover, kCoverAway, kMoveSeconds).onStart(playBackSwipe);
   closeThisTarget();
   ++completedTask;  // nothing reads it
   activateBrokenParts(m.BrokenParts);
@@ -102,13 +84,8 @@ void CollisionWatch::collision(DraggableItem& item) {
 void CollisionWatch::BrokenTrayParts(DraggableItem& item) {
   if (!ownTargetGuard(item)) return;
   WATCHManager& m = *controller();
-  const ObjectRef part = item.object().ref();
   ChangeLayer(spriteOf(item), kLayerDelay);
-  lockItemAnyCollider(item);
-  moveLocal(part, object().localPosition(), kMoveSeconds).onStart(placed);
-  part->setParent(m.tray);  // the move reads its start after this, in the tray's space
-  concealThisTarget();
-  countGroup(m.BrokenTrayParts);
+  putIntoTray(item, m.tray, m.BrokenTrayParts).onStart(playPlaced);
   DelayNewParts();
 }
 
@@ -116,15 +93,10 @@ void CollisionWatch::BrokenTrayParts(DraggableItem& item) {
 void CollisionWatch::NewPartsColl(DraggableItem& item) {
   if (!ownTargetGuard(item)) return;
   WATCHManager& m = *controller();
-  const ObjectRef part = item.object().ref();
   ChangeLayer(spriteOf(item), kLayerDelay);
   scaleTo(object().ref(), 1, kMoveSeconds);
-  scaleTo(part, 1, kMoveSeconds);
-  lockItemAnyCollider(item);
-  moveWorld(part, object().worldPosition(), kMoveSeconds).onStart(placed);
-  part->setParent(m.tray);
-  concealThisTarget();
-  countGroup(m.NewTrayColl);
+  scaleTo(item.object().ref(), 1, kMoveSeconds);
+  putOntoSpot(item, m.tray, m.NewTrayColl).onStart(playPlaced);
   PutBackDisplay();
 }
 
@@ -133,13 +105,8 @@ void CollisionWatch::NewPartsColl(DraggableItem& item) {
 void CollisionWatch::NailTrayColl(DraggableItem& item) {
   if (!ownTargetGuard(item)) return;
   WATCHManager& m = *controller();
-  const ObjectRef screw = item.object().ref();
   restoreItemOrder(item);
-  screw->setParent(m.tray);
-  lockItemAnyCollider(item);
-  moveWorld(screw, object().worldPosition(), kMoveSeconds);
-  concealThisTarget();
-  countGroup(m.CollNailTray);
+  putOntoSpot(item, m.tray, m.CollNailTray);
   NailsPlaced();
 }
 
@@ -163,7 +130,7 @@ void CollisionWatch::NewProColl(DraggableItem& item) {
   restoreItemOrder(item);
   lockItem(item);
   moveWorld(film, kNewFilmOn, kMoveSeconds)
-      .onStart(backSwipe)
+      .onStart(playBackSwipe)
       .onComplete(withLevel([](WATCHManager& level) {
         setColliderEnabled(level.newFirsstColl, true, "newFirsstColl");
       }));
@@ -181,10 +148,10 @@ void CollisionWatch::BeltColl(DraggableItem& item) {
   moveLocal(belt.ref(), {kOldBeltAwayX, local.y, local.z}, kMoveSeconds);
   ++completedTask;
   if (completedTask < kBeltsPerWatch) return;
-  taskComplete(m);
+  playTaskComplete(m.EndParticle);
   closeThisTarget();
   hide(m.ArrowIndicator, "ArrowIndicator");
-  moveWorld(m.newbelts, kNewBeltsIn, kMoveSeconds).onStart(backSwipe);
+  moveWorld(m.newbelts, kNewBeltsIn, kMoveSeconds).onStart(playBackSwipe);
   if (GameObject* places = need(m.collNewBelts, "collNewBelts"))
     for (const ObjectRef& place : places->children())
       setColliderEnabled(place, true, "collNewBelts child");
@@ -198,7 +165,7 @@ void CollisionWatch::newBeltsColl(DraggableItem& item) {
   GameObject& belt = item.object();
   restoreItemOrder(item);
   lockItemAnyCollider(item);
-  moveWorld(belt.ref(), object().worldPosition(), kMoveSeconds).onStart(placed);
+  moveWorld(belt.ref(), object().worldPosition(), kMoveSeconds).onStart(playPlaced);
   belt.setParent(m.MainWatch);
   concealThisTarget();
   if (auto* clip = belt.get<ClipAnimation>()) world().destroyComponent(*clip);
@@ -206,9 +173,9 @@ void CollisionWatch::newBeltsColl(DraggableItem& item) {
   gameLog("hello");
   switchOffPlaceHints(belt);
   if (completedTask < kBeltsPerWatch) return;
-  taskComplete(m);
+  playTaskComplete(m.EndParticle);
   moveWorld(m.newbelts, kNewBeltsAway, kMoveSeconds)
-      .onStart(backSwipe)
+      .onStart(playBackSwipe)
       .onComplete(withLevel([this](WATCHManager& level) {
         fadeAlpha(level.colorfull, 1, kFadeInSeconds).onComplete(withLevel([](WATCHManager& again) {
           show(again.indicator, "indicator");
@@ -238,7 +205,7 @@ void CollisionWatch::DisplayColl(DraggableItem& item) {
   hide(m.indicator, "indicator");
   lockItem(item);
   moveWorld(display, kDisplayAway, kMoveSeconds)
-      .onStart(backSwipe)
+      .onStart(playBackSwipe)
       .onComplete(withLevel([](WATCHManager& level) { activateBrokenParts(level.BrokenParts); }));
   closeThisTarget();
 }
@@ -256,9 +223,9 @@ void CollisionWatch::Rust(DraggableItem& tool) {
 
 void CollisionWatch::putRemoverAway(DraggableItem& tool) {
   const ObjectRef remover = tool.object().ref();
-  taskComplete(*controller());
+  playTaskComplete(controller()->EndParticle);
   lockItemColliderKept(tool);
-  moveWorld(remover, kRemoverAway, kMoveSeconds).onStart(backSwipe).onComplete([this] {
+  moveWorld(remover, kRemoverAway, kMoveSeconds).onStart(playBackSwipe).onComplete([this] {
     LevelDone();
   });
   hide(controller()->indicator, "indicator");
@@ -269,15 +236,13 @@ void CollisionWatch::LevelDone() {
   if (!m) return;
   show(m->nextBtn, "nextBtn");
   world().store().set(store_keys::kMobile, 2);
-  taskComplete(*m);
+  playTaskComplete(m->EndParticle);
 }
 
 void CollisionWatch::DelayNewParts() {
   completionCheck(withLevel([this](WATCHManager& m) {
-    taskComplete(m);
-    moveLocal(m.tray, kTrayOut, kMoveSeconds).onComplete(withLevel([this](WATCHManager& level) {
-      moveLocal(level.newtray, kNewTrayIn, kMoveSeconds);
-    }));
+    playTaskComplete(m.EndParticle);
+    swapTrays(m.tray, kTrayOut, m.newtray, kNewTrayIn);
     // At once, while the trays are still moving.
     enableColliders(m.NewTrayColl, "NewTrayColl");
   }));
@@ -285,7 +250,7 @@ void CollisionWatch::DelayNewParts() {
 
 void CollisionWatch::PutBackDisplay() {
   completionCheck(withLevel([this](WATCHManager& m) {
-    taskComplete(m);
+    playTaskComplete(m.EndParticle);
     moveLocal(m.DisplayNew, kNewDisplayIn, kMoveSeconds);
     moveLocal(m.newtray, kTrayOut, kMoveSeconds);
   }));
@@ -293,7 +258,7 @@ void CollisionWatch::PutBackDisplay() {
 
 void CollisionWatch::NailsPlaced() {
   completionCheck(withLevel([this](WATCHManager& m) {
-    taskComplete(m);
+    playTaskComplete(m.EndParticle);
     moveLocal(m.nailtray, kNailTrayAway, kMoveSeconds)
         .onComplete(withLevel([this](WATCHManager& level) {
           setColliderEnabled(level.Rust, true, "Rust");

@@ -46,15 +46,6 @@ class CollisionWatch : public DropTargetFor<WATCHManager, Drag_Watch> {
 
   // A new belt on its place: the hints of that place stop.
   void switchOffPlaceHints(const GameObject& belt);
-
-  static Ref<Sprite> spriteOf(DraggableItem& item);
-  // Work that runs later (when a move ends, after a wait) reads the level controller again then.
-  template <class Fn>
-  std::function<void()> withLevel(Fn fn) {
-    return [this, fn = std::move(fn)] {
-      if (WATCHManager* m = controller()) fn(*m);
-    };
-  }
 };
 
 }  // namespace fb::watch

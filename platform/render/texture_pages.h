@@ -27,6 +27,7 @@ class PremultipliedImage {
   const unsigned char* pixels() const { return pixels_.get(); }
   int width() const { return width_; }
   int height() const { return height_; }
+  size_t byteCount() const { return 4 * static_cast<size_t>(width_) * height_; }
 
  private:
   struct StbFree {

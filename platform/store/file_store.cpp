@@ -135,6 +135,11 @@ bool FileStore::keepDamagedAside(std::string_view reason) {
   return false;
 }
 
+bool FileStore::saveIfPending() {
+  if (writePending_) save();
+  return !writePending_;
+}
+
 void FileStore::save() {
   writePending_ = true;
   if (savingOff_) return;  // said once, at the start

@@ -39,6 +39,9 @@ class FileStore : public MemoryStore {
   // True when progress is not being kept: the last save failed, or saving is off for this run
   // (the folder cannot be made, the file cannot be read or is not a regular file).
   bool notSaving() const { return writePending_ || savingOff_; }
+  // Saves again when the last save failed, rather than at the next change: for a game about to
+  // end, whose next change never comes. False while values are still not in the file.
+  bool saveIfPending();
 
  private:
   void prepareFolder();

@@ -24,6 +24,42 @@ TEST_F(DropTargets, MatchingItemIsTakenWhileStillHeld) {
   EXPECT_EQ(part->get<Sprite>()->order, 7);                 // ChangeLayer after 1 s
 }
 
+TEST_F(DropTargets, PartPutOntoASpotEndsThereWhereverItsHolderIs) {
+  controller().tray->setWorldPosition({10, 5, 0});
+  ObjectRef spot = makeTarget("Spot", {4, 1}, ItemType::NewParts);
+  ObjectRef part = makeItem("Part", {-4, 0}, ItemType::NewParts, ItemWorking::NewPartsColl);
+  part->get<FixtureItem>()->myMainObj = spot;
+  controller().group = {spot};
+  frames(1);
+  drag({-4, 0}, {4, 1}, 10, /*release=*/false);
+  EXPECT_EQ(part->get<FixtureItem>(), nullptr);
+  EXPECT_EQ(part->get<Collider>(), nullptr);
+  EXPECT_EQ(part->parent(), controller().tray);
+  EXPECT_FALSE(spot->get<Sprite>()->visible);
+  EXPECT_FALSE(spot->get<FixtureTarget>()->isOpen());
+  EXPECT_EQ(spot->get<FixtureTarget>()->completedTask, 1);
+  pointer({4, 1}, false);
+  seconds(1.1f);
+  EXPECT_EQ(part->worldPosition(), spot->worldPosition());  // a world move, not a local one
+}
+
+TEST_F(DropTargets, TheNextTraySlidesInOnceTheFullOneIsOut) {
+  ObjectRef full = w.create("Full Tray");
+  ObjectRef next = w.create("Next Tray");
+  next->setLocalPosition({30, 0, 0});
+  ObjectRef spot = makeTarget("Spot", {0, 0}, ItemType::NewParts);
+  int arrived = 0;
+  spot->get<FixtureTarget>()->swapTrays(full, {15, 0, 0}, next, {7, 0, 0}, [&] { ++arrived; });
+  seconds(0.9f);
+  EXPECT_EQ(next->localPosition(), (Vec3{30, 0, 0})) << "waits for the full tray";
+  seconds(0.2f);
+  EXPECT_EQ(full->localPosition(), (Vec3{15, 0, 0}));
+  EXPECT_EQ(arrived, 0);
+  seconds(1);
+  EXPECT_EQ(next->localPosition(), (Vec3{7, 0, 0}));
+  EXPECT_EQ(arrived, 1);
+}
+
 TEST_F(DropTargets, GuardFailureLeavesTheItemDraggable) {
   ObjectRef mine = makeTarget("Mine", {0, 3}, ItemType::brokenParts);
   ObjectRef other = makeTarget("Other", {0, 0}, ItemType::brokenParts);

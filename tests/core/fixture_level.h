@@ -44,15 +44,15 @@ class FixtureTarget : public DropTargetFor<FixtureManager, FixtureItem> {
     switch (item.itemWorking) {
       case ItemWorking::BrokenTrayParts: {  // guarded placement into a group
         if (!ownTargetGuard(item)) return;
-        ChangeLayer(item.object().get<Sprite>()->refAs<Sprite>(), 1);
-        lockItemAnyCollider(item);
-        moveLocal(item.object().ref(), object().localPosition(), 1);
-        item.object().setParent(controller()->tray);
-        concealThisTarget();
-        countGroup(controller()->group);
+        ChangeLayer(spriteOf(item), 1);
+        putIntoTray(item, controller()->tray, controller()->group);
         completionCheck([this] { ++controller()->completions; });
         break;
       }
+      case ItemWorking::NewPartsColl:  // guarded placement onto a spot, kept by the tray
+        if (!ownTargetGuard(item)) return;
+        putOntoSpot(item, controller()->tray, controller()->group);
+        break;
       case ItemWorking::RedColl:  // only closes itself and disables the item's collider
         closeThisTarget();
         item.object().get<Collider>()->setEnabled(false);

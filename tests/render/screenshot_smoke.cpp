@@ -114,6 +114,21 @@ int checkRefusals(const std::string& fixbench, const std::filesystem::path& cont
   } else {
     std::printf("huge window: ok, 8192 x 4608\n");
   }
+
+  // The game leaves without taking itself apart, but what the first start saved (the policy
+  // panel has been shown) is in the store file when it has gone.
+  const std::filesystem::path firstStart = outDir / "first-start";
+  code = runGame(fixbench, contentDir,
+                 "--exit-after-first-frame --data-dir " + shellQuoted(firstStart.string()),
+                 outDir / "first-start.log");
+  const std::string store = readText(firstStart / "store.txt");
+  if (code != 0 || store.find("\nAdsPopUp=1\n") == std::string::npos) {
+    std::printf("first start: FAILED: exit %d, store:\n%s\n%s", code, store.c_str(),
+                readText(outDir / "first-start.log").c_str());
+    ++failures;
+  } else {
+    std::printf("first start: ok, saved before the exit\n");
+  }
   return failures;
 }
 

@@ -415,6 +415,25 @@ TEST_F(FileStoreTest, NotSavingIsKnownWhileSavesFail) {
   EXPECT_FALSE(store->notSaving());
 }
 
+// A game that ends right after a failed save has no next change to save it: it asks for the
+// save again on its way out, and the last value reaches the file.
+TEST_F(FileStoreTest, AFailedSaveIsTriedAgainOnTheWayOut) {
+  FaultFileOps ops;
+  auto store = open(ops);
+  EXPECT_TRUE(store->saveIfPending()) << "nothing to save";
+  EXPECT_EQ(ops.failures(), 0);
+
+  ops.failAlways(Step::Rename);
+  store->set("Mobile", 2);
+  EXPECT_FALSE(store->saveIfPending()) << "the disk still refuses";
+  EXPECT_TRUE(store->writePending());
+
+  ops.stopFailing();
+  EXPECT_TRUE(store->saveIfPending());
+  EXPECT_FALSE(store->writePending());
+  EXPECT_EQ(open()->get("Mobile"), 2);
+}
+
 // A store right at the size limit loads, and saves again.
 TEST_F(FileStoreTest, AStoreAtTheSizeLimitLoadsAndSavesAgain) {
   std::filesystem::create_directories(file.parent_path());

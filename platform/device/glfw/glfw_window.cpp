@@ -149,7 +149,7 @@ GlfwWindow::OpenResult GlfwWindow::open(const GlfwWindowOptions& options) {
                     std::to_string(askedHeight) + " is more than can be drawn; it is " +
                     std::to_string(width) + " x " + std::to_string(height);
   }
-  glfwShowWindow(raw);
+  if (options.visible) glfwShowWindow(raw);
   glfwSwapInterval(options.vsync ? 1 : 0);
   setIcon(raw, options.iconPath);
 
@@ -197,6 +197,10 @@ double GlfwWindow::seconds() const {
 
 void GlfwWindow::setTitle(const std::string& title) {
   glfwSetWindowTitle(window_.get(), title.c_str());
+}
+
+void GlfwWindow::show() {
+  glfwShowWindow(window_.get());
 }
 
 void GlfwWindow::swapBuffers() {

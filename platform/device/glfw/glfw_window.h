@@ -17,6 +17,7 @@ struct GlfwWindowOptions {
   int width = 0, height = 0;  // window size; 0 picks one that fits the screen
   std::string iconPath;       // a PNG; no icon when empty or unreadable
   bool vsync = true;
+  bool visible = true;  // false: the window stays hidden until show()
 };
 
 class GlfwWindow {
@@ -43,6 +44,7 @@ class GlfwWindow {
   void pollInto(World& world);
   void swapBuffers();
   void toggleFullscreen();
+  void show();
   void setTitle(const std::string& title);
 
   int framebufferWidth() const { return fbWidth_; }
