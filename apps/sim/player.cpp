@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "apps/common/game.h"
+#include "apps/common/script_fields.h"
 #include "apps/sim/nearest_names.h"
 #include "apps/sim/output_lines.h"
 #include "apps/sim/references.h"
 #include "apps/sim/script_error.h"
-#include "apps/sim/script_fields.h"
 #include "apps/sim/touch_points.h"
 #include "platform/world.h"
 

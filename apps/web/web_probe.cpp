@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "apps/common/object_references.h"
 #include "apps/web/web_app.h"
 #include "apps/web/web_references.h"
 
@@ -58,7 +59,7 @@ EMSCRIPTEN_KEEPALIVE const char* fb_web_probe(const char* path) {
   const fb::Camera& camera = world.camera();
   const fb::web::WebCanvas& canvas = target->canvas();
   json j{{"found", true},
-         {"path", fb::web::pathOf(*o)},
+         {"path", fb::objectPath(*o)},
          {"active", o->activeInHierarchy()},
          {"ui", world.isUI(*o)}};
   fb::Vec2 touch, spriteCentre, position;
@@ -104,12 +105,12 @@ EMSCRIPTEN_KEEPALIVE const char* fb_web_targets(const char* path) {
   std::string why;
   fb::GameObject* item = fb::web::findReferenced(world, path, &why);
   if (!item) return fb::web::reply({{"found", false}, {"why", why}});
-  const fb::GameObject* own = fb::web::fieldObject(*item, "myMainObj");
+  const fb::GameObject* own = fb::web::fieldObject(world, *item, "myMainObj");
   nlohmann::json targets = nlohmann::json::array();
   for (fb::GameObject* t : fb::web::openTargetsFor(world, *item))
-    targets.push_back(fb::web::pathOf(*t));
+    targets.push_back(fb::objectPath(*t));
   return fb::web::reply({{"found", true},
-                         {"mainObj", own ? nlohmann::json(fb::web::pathOf(*own)) : nullptr},
+                         {"mainObj", own ? nlohmann::json(fb::objectPath(*own)) : nullptr},
                          {"targets", targets}});
 }
 

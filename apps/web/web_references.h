@@ -1,7 +1,8 @@
 #pragma once
 // The page's tests name objects as the simulator's scripts do: an object path, or a script class
-// followed by object fields (`DSLRManager.Nuts[0]`, `MOBILEManager.BrokenParts[1].myMainObj`).
-// These find them in the running world, so the browser tests play the levels' own playthroughs.
+// followed by object fields (`DSLRManager.Nuts[0]`, `MOBILEManager.BrokenParts[1].myMainObj`),
+// found by the same resolver (apps/common), so the browser tests play the levels' own
+// playthroughs. The tests send names unquoted: a name with blanks is an object path.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,10 +18,7 @@ namespace fb::web {
 GameObject* findReferenced(World& world, std::string_view reference, std::string* why);
 
 // The object that a field of one of the object's scripts holds (`myMainObj`), or nullptr.
-GameObject* fieldObject(GameObject& object, std::string_view field);
-
-// "Camera Inside/Cover Screw 1": the names from the scene root down to the object.
-std::string pathOf(const GameObject& object);
+GameObject* fieldObject(World& world, GameObject& object, std::string_view field);
 
 // The open drop targets on the screen that take `item`, in scene order.
 std::vector<GameObject*> openTargetsFor(World& world, GameObject& item);

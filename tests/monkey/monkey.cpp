@@ -266,7 +266,7 @@ void Monkey::tapSomething() {
   // that the run also gets to a level's late steps.
   if (leavesTheScene(s->object) && rng_.chance(0.85f))
     s = &spots[rng_.below(static_cast<uint32_t>(spots.size()))];
-  tap(s->screen, sim::objectPath(*s->object));
+  tap(s->screen, objectPath(*s->object));
 }
 
 // An item pressed and dragged: mostly onto an open drop target that takes it (held over it a
@@ -283,7 +283,7 @@ void Monkey::dragItem() {
                       ? *promising[rng_.below(static_cast<uint32_t>(promising.size()))]
                       : spots[rng_.below(static_cast<uint32_t>(spots.size()))];
   const ObjectRef item = s.object;
-  press(s.screen, "drag " + sim::objectPath(*item));
+  press(s.screen, "drag " + objectPath(*item));
   if (interrupted()) return;
   // The goal is chosen once the item is held: a press may open its target first.
   ObjectRef goal;
@@ -291,7 +291,7 @@ void Monkey::dragItem() {
     const std::vector<ObjectRef> targets = openTargetsFor(item);
     if (!targets.empty()) goal = targets[rng_.below(static_cast<uint32_t>(targets.size()))];
   }
-  if (goal) note("  aiming at " + sim::objectPath(*goal));
+  if (goal) note("  aiming at " + objectPath(*goal));
   const Vec2 from = s.screen;
   const Vec2 anywhere = randomScreenPoint();
   const int steps = rng_.between(1, 14);
@@ -374,7 +374,7 @@ void Monkey::togglePanel() {
   if (!b) return;
   const sim::TouchPoint t = sim::touchPointOf(world_, *b);
   if (!t.onScreen) return;
-  tap(t.screen, std::string(open ? "close the panel: " : "open the panel: ") + sim::objectPath(*b));
+  tap(t.screen, std::string(open ? "close the panel: " : "open the panel: ") + objectPath(*b));
 }
 
 // Time passes with no input: moves and timed steps run on.

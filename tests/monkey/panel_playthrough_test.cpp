@@ -55,7 +55,7 @@ std::string buttonCalling(World& world, std::string_view method, bool live, int 
   world.forEachObject([&](GameObject& o) {
     const auto* b = o.get<UIButton>();
     if (path.empty() && b && (!live || b->isLive()) && b->method == method && which-- == 0)
-      path = '"' + sim::objectPath(o) + '"';
+      path = '"' + objectPath(o) + '"';
   });
   return path;
 }

@@ -58,8 +58,11 @@ TEST_F(WholeGame, FromAFirstStartThroughEveryGadgetToTheDronesTakeOff) {
       EXPECT_FALSE(open(kGadgets[later].button)) << kGadgets[later].button << " opened early";
     play("tap \"Canvas/" + g.button + "\"\n");
     ASSERT_TRUE(stepUntil([&] { return w().activeScene() == g.scene; }, 10));
-    for (const PlaythroughStep& step :
-         readPlaythrough(std::string(FB_LEVEL_TESTS) + "/" + g.script)) {
+    std::string error;
+    const std::vector<PlaythroughStep> steps =
+        readPlaythrough(std::string(FB_LEVEL_TESTS) + "/" + g.script, &error);
+    ASSERT_FALSE(steps.empty()) << error;
+    for (const PlaythroughStep& step : steps) {
       SCOPED_TRACE(step.name);
       play(step.script);
     }

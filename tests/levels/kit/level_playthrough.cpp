@@ -1,6 +1,5 @@
 #include "tests/levels/kit/level_playthrough.h"
 
-#include <cstdio>
 #include <stdexcept>
 
 #include "apps/common/boot.h"
@@ -10,28 +9,6 @@
 #include "shell/register.h"
 
 namespace fb::test {
-
-std::vector<PlaythroughStep> readPlaythrough(const std::string& file) {
-  std::vector<PlaythroughStep> steps{{"boot", ""}};
-  std::FILE* in = std::fopen(file.c_str(), "rb");
-  if (!in) return {};
-  std::string text;
-  char chunk[4096];
-  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) text.append(chunk, n);
-  std::fclose(in);
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(at, end - at);
-    at = end + 1;
-    if (line.rfind("## ", 0) == 0)
-      steps.push_back({line.substr(3), ""});
-    else if (line.rfind("start ", 0) != 0)
-      steps.back().script += line + "\n";
-  }
-  return steps;
-}
 
 void LevelPlaythrough::TearDown() {
   player_.reset();
@@ -52,8 +29,9 @@ void LevelPlaythrough::bootWith(const std::string& playthroughDir, int scene,
   game_->start(scene);
   player_ = std::make_unique<sim::Player>(*game_, 60, out_, err_, script.empty() ? "test" : script);
   if (!script.empty()) {
-    steps_ = readPlaythrough(playthroughDir + "/" + script);
-    ASSERT_GT(steps_.size(), 1u) << "no steps in " << playthroughDir << "/" << script;
+    std::string error;
+    steps_ = readPlaythrough(playthroughDir + "/" + script, &error);
+    ASSERT_GT(steps_.size(), 1u) << "no steps in " << playthroughDir << "/" << script << error;
   }
 }
 

@@ -14,20 +14,11 @@
 
 #include "apps/common/game.h"
 #include "apps/sim/player.h"
+#include "tests/levels/kit/playthrough_scripts.h"
 
 namespace fb::test {
 
 using Sounds = std::vector<std::string>;
-
-// One "## " step of a playthrough script and the commands under it.
-struct PlaythroughStep {
-  std::string name;
-  std::string script;
-};
-
-// The script split at its "## " comments; what comes before the first is the step "boot". Its
-// "start" lines are left out: the test boots the level itself.
-std::vector<PlaythroughStep> readPlaythrough(const std::string& file);
 
 // A gadget button of the selection scene, by its object name ("Smart Watch ", "Mobile", ...).
 struct GadgetState {

@@ -5,74 +5,46 @@
 // Environment: as browser.test.mjs (FB_WEB_DIST, FB_WEB_SCREENSHOTS, FIXBENCH_SIM,
 // FIXBENCH_CONTENT, CHROMIUM).
 import assert from "node:assert/strict";
-import { mkdirSync, readFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { fileURLToPath } from "node:url";
 
-import { serve } from "../../serve.mjs";
-import { launchBrowser, Phone } from "../phone.mjs";
-import { parseScript, playScript, simulatorLines, stepLines } from "../sim_script.mjs";
+import {
+  openGadget,
+  openSeededPhone,
+  savedStore,
+  shots,
+  simulatedAfterStart,
+  toSelection,
+} from "../level_phone.mjs";
+import { parseScript, playScript, stepLines } from "../sim_script.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const dist = process.env.FB_WEB_DIST || join(here, "..", "..", "dist");
-const shots = process.env.FB_WEB_SCREENSHOTS || join(here, "..", "screenshots");
-mkdirSync(shots, { recursive: true });
 
-const scenes = { menu: 0, selection: 2, drone: 9 };
+const levelScene = 9;
 const firstSteps = readFileSync(join(here, "drone_first_steps.txt"), "utf8");
 
 // The saved store of a player who has finished the headphones, as the game writes it.
-function crc32(text) {
-  let crc = 0xffffffff;
-  for (const byte of Buffer.from(text, "latin1")) {
-    crc ^= byte;
-    for (let bit = 0; bit < 8; ++bit) crc = (crc >>> 1) ^ (0xedb88320 & -(crc & 1));
-  }
-  return (~crc >>> 0).toString(16).padStart(8, "0");
-}
-const body = "fixbench-store 1\nAdsPopUp=1\nConsentSet=1\nDrone%20Camera=6\n";
-const savedStore = `${body}crc32 ${crc32(body)}\n`;
+const store = savedStore({ AdsPopUp: 1, ConsentSet: 1, "Drone Camera": 6 });
 
 describe("the drone camera on a phone", { concurrency: false }, () => {
-  let server;
-  let browser;
   let phone;
+  let close;
 
   before(async () => {
-    server = await serve({ dir: dist });
-    browser = await launchBrowser();
-    const context = await browser.newContext({
-      viewport: { width: 844, height: 390 },
-      deviceScaleFactor: 2,
-      isMobile: true,
-      hasTouch: true,
-    });
-    await context.addInitScript((saved) => {
-      if (!sessionStorage.getItem("seeded")) {
-        localStorage.setItem("fixbench.store", saved);
-        sessionStorage.setItem("seeded", "1");
-      }
-    }, savedStore);
-    const page = await context.newPage();
-    phone = new Phone(context, page, await context.newCDPSession(page));
-    await phone.load(server.url);
+    ({ phone, close } = await openSeededPhone(store));
   });
 
   after(async () => {
-    if (browser) await browser.close();
-    if (server) server.server.close();
+    if (close) await close();
   });
 
   it("opens the unlocked drone camera from the selection by touch", async () => {
     assert.equal((await phone.store())["Drone Camera"], 6, "the headphones were finished");
-    await phone.waitGame(2.5); // the play button glides in
-    await phone.tapAt((await phone.probe("Play Button")).touch);
-    await phone.waitForScene(scenes.selection);
-    await phone.waitGame(0.5);
+    await toSelection(phone);
     assert.equal((await phone.probe("Canvas/Drone Camera/Lock")).active, false, "unlocked");
-    await phone.tapAt((await phone.probe("Canvas/Drone Camera")).touch);
-    await phone.waitForScene(scenes.drone);
+    await openGadget(phone, "Drone Camera", levelScene);
     assert.deepEqual(phone.errors, []);
   });
 
@@ -98,15 +70,11 @@ describe("the drone camera on a phone", { concurrency: false }, () => {
     await phone.screenshot(join(shots, "drone-first-steps.png"));
     assert.deepEqual(phone.errors, []);
 
-    const simulated = simulatorLines(firstSteps);
-    if (!simulated) {
-      t.skip("FIXBENCH_SIM is not set: the simulator's lines are not compared");
-      return;
-    }
+    const simulated = simulatedAfterStart(t, firstSteps, levelScene);
+    if (!simulated) return;
     // Which trigger areas a glide brushes on its way ("drag script ..." lines) depends on where
     // the frames fall, so only the other lines are compared.
     const meant = (lines) => lines.filter((l) => !l.startsWith("log drag script "));
-    const afterStart = simulated.slice(simulated.indexOf(`scene ${scenes.drone}`) + 1);
-    assert.deepEqual(meant(played), meant(stepLines(afterStart)));
+    assert.deepEqual(meant(played), meant(simulated));
   });
 });

@@ -5,74 +5,46 @@
 // Environment: as browser.test.mjs (FB_WEB_DIST, FB_WEB_SCREENSHOTS, FIXBENCH_SIM,
 // FIXBENCH_CONTENT, CHROMIUM).
 import assert from "node:assert/strict";
-import { mkdirSync, readFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { fileURLToPath } from "node:url";
 
-import { serve } from "../../serve.mjs";
-import { launchBrowser, Phone } from "../phone.mjs";
-import { parseScript, playScript, simulatorLines, stepLines } from "../sim_script.mjs";
+import {
+  openGadget,
+  openSeededPhone,
+  savedStore,
+  shots,
+  simulatedAfterStart,
+  toSelection,
+} from "../level_phone.mjs";
+import { parseScript, playScript, stepLines } from "../sim_script.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const dist = process.env.FB_WEB_DIST || join(here, "..", "..", "dist");
-const shots = process.env.FB_WEB_SCREENSHOTS || join(here, "..", "screenshots");
-mkdirSync(shots, { recursive: true });
 
-const scenes = { menu: 0, selection: 2, watch: 4 };
+const levelScene = 4;
 const firstSteps = readFileSync(join(here, "watch_first_steps.txt"), "utf8");
 
 // The saved store of a player who has finished the DSLR camera, as the game writes it.
-function crc32(text) {
-  let crc = 0xffffffff;
-  for (const byte of Buffer.from(text, "latin1")) {
-    crc ^= byte;
-    for (let bit = 0; bit < 8; ++bit) crc = (crc >>> 1) ^ (0xedb88320 & -(crc & 1));
-  }
-  return (~crc >>> 0).toString(16).padStart(8, "0");
-}
-const body = "fixbench-store 1\nAdsPopUp=1\nConsentSet=1\nSmart%20Watch%20=1\n";
-const savedStore = `${body}crc32 ${crc32(body)}\n`;
+const store = savedStore({ AdsPopUp: 1, ConsentSet: 1, "Smart Watch ": 1 });
 
 describe("the smart watch on a phone", { concurrency: false }, () => {
-  let server;
-  let browser;
   let phone;
+  let close;
 
   before(async () => {
-    server = await serve({ dir: dist });
-    browser = await launchBrowser();
-    const context = await browser.newContext({
-      viewport: { width: 844, height: 390 },
-      deviceScaleFactor: 2,
-      isMobile: true,
-      hasTouch: true,
-    });
-    await context.addInitScript((saved) => {
-      if (!sessionStorage.getItem("seeded")) {
-        localStorage.setItem("fixbench.store", saved);
-        sessionStorage.setItem("seeded", "1");
-      }
-    }, savedStore);
-    const page = await context.newPage();
-    phone = new Phone(context, page, await context.newCDPSession(page));
-    await phone.load(server.url);
+    ({ phone, close } = await openSeededPhone(store));
   });
 
   after(async () => {
-    if (browser) await browser.close();
-    if (server) server.server.close();
+    if (close) await close();
   });
 
   it("opens the unlocked watch from the selection by touch", async () => {
     assert.equal((await phone.store())["Smart Watch "], 1, "the DSLR camera was finished");
-    await phone.waitGame(2.5); // the play button glides in
-    await phone.tapAt((await phone.probe("Play Button")).touch);
-    await phone.waitForScene(scenes.selection);
-    await phone.waitGame(0.5);
+    await toSelection(phone);
     assert.equal((await phone.probe("Canvas/Smart Watch /Lock")).active, false, "unlocked");
-    await phone.tapAt((await phone.probe("Canvas/Smart Watch ")).touch);
-    await phone.waitForScene(scenes.watch);
+    await openGadget(phone, "Smart Watch ", levelScene);
     assert.deepEqual(phone.errors, []);
   });
 
@@ -98,12 +70,7 @@ describe("the smart watch on a phone", { concurrency: false }, () => {
     await phone.screenshot(join(shots, "watch-first-steps.png"));
     assert.deepEqual(phone.errors, []);
 
-    const simulated = simulatorLines(firstSteps);
-    if (!simulated) {
-      t.skip("FIXBENCH_SIM is not set: the simulator's lines are not compared");
-      return;
-    }
-    const afterStart = simulated.slice(simulated.indexOf(`scene ${scenes.watch}`) + 1);
-    assert.deepEqual(played, stepLines(afterStart));
+    const simulated = simulatedAfterStart(t, firstSteps, levelScene);
+    if (simulated) assert.deepEqual(played, simulated);
   });
 });

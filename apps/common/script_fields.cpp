@@ -1,9 +1,9 @@
-#include "apps/sim/script_fields.h"
+#include "apps/common/script_fields.h"
 
 #include "platform/behaviour.h"
 #include "platform/object.h"
 
-namespace fb::sim {
+namespace fb {
 namespace {
 
 // A Reflect that only looks: it hands every field to a callback and never runs a method.
@@ -74,4 +74,4 @@ std::optional<EnumValue> enumValueOf(const GameObject& object, std::string_view 
   return out;
 }
 
-}  // namespace fb::sim
+}  // namespace fb

@@ -1,5 +1,6 @@
 #pragma once
-// Reads the reflected fields of the scripts on an object, by name.
+// Reads the reflected fields of the scripts on an object, by name (the front ends that name
+// objects through script fields: the simulator and the web page's probe).
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,11 +10,9 @@
 #include "platform/reflect.h"
 
 namespace fb {
+
 class Behaviour;
 class GameObject;
-}  // namespace fb
-
-namespace fb::sim {
 
 // Every live script on the object, in component order.
 std::vector<Behaviour*> scriptsOf(const GameObject& object);
@@ -39,4 +38,4 @@ struct EnumValue {
 };
 std::optional<EnumValue> enumValueOf(const GameObject& object, std::string_view typeName);
 
-}  // namespace fb::sim
+}  // namespace fb
