@@ -1,9 +1,8 @@
 # What makes the site an app a phone can install and play with no network: the web app
-# manifest, its icons drawn from the window icon, and the service worker that keeps this build's
-# files. Included by make_dist.cmake once index.html is written; reads its OUT, WEB_DIR and
+# manifest, its icons drawn from the window icon's picture, and the service worker that keeps
+# this build's files. Included by make_dist.cmake once index.html is written; reads its OUT, WEB_DIR and
 # files_json, and ICON when given (else the desktop window's icon).
-set(app_files manifest.webmanifest service-worker.js icon-192.png icon-512.png
-              icon-maskable-512.png apple-touch-icon.png)
+set(app_files manifest.webmanifest service-worker.js icon-192.png icon-512.png)
 foreach(name ${app_files})
   file(REMOVE ${OUT}/${name})
 endforeach()
@@ -25,13 +24,10 @@ function(draw_icon svg size name)
   endif()
 endfunction()
 
-# The framed icon as it is, where the system shows it whole (its corners are see-through).
-draw_icon(${ICON} 192 icon-192.png)
-draw_icon(${ICON} 512 icon-512.png)
-
-# Launchers that cut icons to their own shape (circle, squircle) want the picture on a full
-# square of colour, inside the middle 80 % that every shape keeps; iOS fills see-through
-# corners with black, so its icon is this one too.
+# The window icon's picture on a full square of its blue, inside the middle 80 % that every
+# launcher's shape (circle, squircle) keeps: one picture serves where the system shows icons
+# whole, where it cuts them to a shape ("maskable"), and on iOS (which fills see-through
+# corners with black). Two sizes only: the icons count in the download.
 file(READ ${ICON} icon)
 string(FIND "${icon}" "<g id=\"picture\">" picture_at)
 string(FIND "${icon}" "</svg>" end_at REVERSE)
@@ -45,8 +41,8 @@ file(WRITE ${full_bleed}
   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" viewBox=\"0 0 128 128\">"
   "<rect width=\"128\" height=\"128\" fill=\"#3d8be0\"/>"
   "<g transform=\"translate(64 64) scale(0.8) translate(-64 -64)\">${picture}</g></svg>\n")
-draw_icon(${full_bleed} 512 icon-maskable-512.png)
-draw_icon(${full_bleed} 180 apple-touch-icon.png)
+draw_icon(${full_bleed} 192 icon-192.png)
+draw_icon(${full_bleed} 512 icon-512.png)
 file(REMOVE ${full_bleed})
 
 file(COPY_FILE ${WEB_DIR}/manifest.webmanifest ${OUT}/manifest.webmanifest)
