@@ -95,7 +95,11 @@ describe("the browser's pictures", { concurrency: false, skip: !pngDir && "FB_AR
     assert.ok(existsSync(pngDir), `no PNG folder ${pngDir}`);
     server = await serve({ dir: dist });
     browser = await launchBrowser();
-    const context = await browser.newContext({ viewport: { width: 844, height: 390 } });
+    // No service worker: the reference pictures come through the route below, not its cache.
+    const context = await browser.newContext({
+      viewport: { width: 844, height: 390 },
+      serviceWorkers: "block",
+    });
     await context.route("**/__reference/**", (route) => {
       const id = decodeURIComponent(new URL(route.request().url()).pathname.slice("/__reference/".length));
       const file = join(pngDir, id);
