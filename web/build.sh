@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web game into web/dist: first the build tools natively (they run on this machine
 # to make the atlas, the sounds and the glyph atlas), then the game with emscripten, then the
-# site. Also installs the browser tests' npm package (playwright-core; no browser download).
+# site. Installs the npm packages first: the closure compiler that minifies the game's
+# JavaScript, and the browser tests' playwright-core (no browser download).
 #
 #   web/build.sh              build (incrementally) into web/dist
 #   web/serve.sh [--lan]      then serve it
@@ -30,17 +31,20 @@ cmake -S "$root" -B "$host_dir" -DCMAKE_BUILD_TYPE=Release -DFB_DESKTOP=OFF -DFB
   -DFB_BENCH=OFF >/dev/null
 cmake --build "$host_dir" -j"$jobs" --target fb-atlas fb-soundmaker fb-fontbake
 
+# npm brings the closure compiler the game's link step runs, and the browser tests' package.
+echo "== npm packages (closure compiler, playwright-core)"
+(cd "$here" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+closure=$here/node_modules/.bin/google-closure-compiler
+
 echo "== game (emscripten, $web_dir)"
 emcmake cmake -S "$root" -B "$web_dir" -DCMAKE_BUILD_TYPE=MinSizeRel \
   "-DCMAKE_C_FLAGS_MINSIZEREL=-Oz -flto -DNDEBUG" "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz -flto -DNDEBUG" \
   "-DCMAKE_EXE_LINKER_FLAGS_MINSIZEREL=-flto" \
   -DFB_DESKTOP=OFF -DFB_TESTS=OFF -DFB_BENCH=OFF \
   "-DFB_HOST_TOOLS_DIR=$host_dir/bin" "-DFB_ATLAS_TOOL=$host_dir/bin/fb-atlas" \
-  "-Dnlohmann_json_DIR=$here/cmake/nlohmann_json" "-DFB_WEB_DIST=$dist" >/dev/null
+  "-Dnlohmann_json_DIR=$here/cmake/nlohmann_json" "-DFB_WEB_DIST=$dist" \
+  "-DFB_CLOSURE_COMPILER=$closure" >/dev/null
 cmake --build "$web_dir" -j"$jobs" --target web_dist
-
-echo "== browser test packages (npm)"
-(cd "$here" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 
 echo "== done: $dist"
 ls -l "$dist"

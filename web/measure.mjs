@@ -1,97 +1,118 @@
-// Figures of the web build: the download (each file, raw and gzip) and the time to the first
-// frame in headless Chromium on loopback, phone profile, fresh browser context (empty cache)
-// each run.
+// Figures of the web build: the download (each file and each kind, raw and gzip) and the time
+// to the first frame in headless Chromium on loopback, phone profile, fresh browser context
+// (empty cache) each load. Given two builds, their loads alternate in one run (A B, B A, ...),
+// so a busy machine slows both alike, and the medians are compared.
 //
-//   node web/measure.mjs [--runs N] [--dir DIST]
+//   node web/measure.mjs [--runs N] [--dir DIST] [--dir OTHER_DIST]
 import { readdirSync, readFileSync, statSync } from "node:fs";
-import { join } from "node:path";
+import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { gzipSync } from "node:zlib";
 
+import { kindOrder, measure } from "./download_budget.mjs";
 import { serve } from "./serve.mjs";
 import { launchBrowser, phoneProfile } from "./tests/phone.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 
 function options(argv) {
-  const out = { runs: 7, dir: join(here, "dist") };
+  const out = { runs: 9, dirs: [] };
   for (let i = 0; i < argv.length; ++i) {
     if (argv[i] === "--runs" && /^\d+$/.test(argv[i + 1] || "")) out.runs = Number(argv[++i]);
-    else if (argv[i] === "--dir" && argv[i + 1]) out.dir = argv[++i];
-    else throw new Error("usage: node web/measure.mjs [--runs N] [--dir DIST]");
+    else if (argv[i] === "--dir" && argv[i + 1]) out.dirs.push(resolve(argv[++i]));
+    else throw new Error("usage: node web/measure.mjs [--runs N] [--dir DIST] [--dir OTHER]");
   }
+  if (out.dirs.length === 0) out.dirs.push(join(here, "dist"));
   return out;
 }
 
-const kb = (bytes) => (bytes / 1024).toFixed(1).padStart(8);
+const bytes = (n) => `${n.toLocaleString("en-US")} B`.padStart(13);
 
 function downloadSizes(dir) {
   const rows = readdirSync(dir)
     .filter((name) => statSync(join(dir, name)).isFile())
     .sort()
     .map((name) => {
-      const bytes = readFileSync(join(dir, name));
-      return { name, raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
+      const data = readFileSync(join(dir, name));
+      return { name, raw: data.length, gzip: gzipSync(data, { level: 9 }).length };
     });
-  const total = rows.reduce((t, r) => ({ raw: t.raw + r.raw, gzip: t.gzip + r.gzip }), {
-    raw: 0,
-    gzip: 0,
-  });
-  console.log("download (KiB)       raw     gzip");
-  for (const r of rows) console.log(`  ${r.name.padEnd(16)}${kb(r.raw)} ${kb(r.gzip)}`);
-  console.log(`  ${"total".padEnd(16)}${kb(total.raw)} ${kb(total.gzip)}`);
-  console.log(`  (total: ${total.raw} bytes raw, ${total.gzip} bytes gzip)`);
+  console.log(`download of ${dir}`);
+  console.log("  file                    raw          gzip");
+  for (const r of rows) console.log(`  ${r.name.padEnd(16)}${bytes(r.raw)} ${bytes(r.gzip)}`);
+  const figures = measure(dir);
+  console.log(`  ${"total".padEnd(16)}${bytes(figures.rawTotal)} ${bytes(figures.total)}`);
+  console.log("  by kind (inside the data package, each kind's files gzipped together)");
+  const kinds = [...new Set([...kindOrder, ...Object.keys(figures.kinds)])];
+  for (const kind of kinds.filter((k) => k in figures.kinds)) {
+    const [raw, gzip] = [figures.rawKinds[kind], figures.kinds[kind]];
+    console.log(`  ${kind.padEnd(16)}${bytes(raw)} ${bytes(gzip)}`);
+  }
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
 }
 
 function summary(values) {
   const sorted = [...values].sort((a, b) => a - b);
-  const median = sorted[Math.floor(sorted.length / 2)];
-  return `median ${median.toFixed(0)} ms (min ${sorted[0].toFixed(0)}, max ${sorted[
+  return `median ${median(values).toFixed(0)} ms (min ${sorted[0].toFixed(0)}, max ${sorted[
     sorted.length - 1
   ].toFixed(0)})`;
 }
 
-async function firstFrames(dir, runs) {
-  const { server, url } = await serve({ dir });
-  const browser = await launchBrowser();
-  const loaded = [];
-  const runtime = [];
-  const firstFrame = [];
-  const steps = {};
+async function coldLoad(browser, url) {
+  const context = await browser.newContext(phoneProfile);
   try {
-    for (let i = 0; i < runs; ++i) {
-      const context = await browser.newContext(phoneProfile);
-      const page = await context.newPage();
-      await page.goto(url);
-      await page.waitForFunction(() => window.fixbench && window.fixbench.firstFrameAt, null, {
-        timeout: 20000,
-      });
-      const t = await page.evaluate(() => [
-        fixbench.loadedAt,
-        fixbench.runtimeAt,
-        fixbench.firstFrameAt,
-      ]);
-      const startup = await page.evaluate(() => fixbench.startup);
-      for (const [step, ms] of Object.entries(startup || {})) (steps[step] ||= []).push(ms);
-      loaded.push(t[0]);
-      runtime.push(t[1]);
-      firstFrame.push(t[2]);
-      await context.close();
-    }
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => window.fixbench && window.fixbench.firstFrameAt, null, {
+      timeout: 20000,
+    });
+    return await page.evaluate(() => ({
+      loaded: fixbench.loadedAt,
+      runtime: fixbench.runtimeAt,
+      firstFrame: fixbench.firstFrameAt,
+      steps: fixbench.startup || {},
+    }));
   } finally {
-    await browser.close();
-    server.close();
-  }
-  console.log(`first frame, ${runs} loads (ms after navigation start, gzip over loopback):`);
-  console.log(`  download complete  ${summary(loaded)}`);
-  console.log(`  runtime ready      ${summary(runtime)}`);
-  console.log(`  first frame        ${summary(firstFrame)}`);
-  console.log("inside the game, from main() to the first frame:");
-  for (const [step, values] of Object.entries(steps)) {
-    console.log(`  ${step.padEnd(18)} ${summary(values)}`);
+    await context.close();
   }
 }
 
-const { runs, dir } = options(process.argv.slice(2));
-downloadSizes(dir);
-await firstFrames(dir, runs);
+async function firstFrames(dirs, runs) {
+  const servers = await Promise.all(dirs.map((dir) => serve({ dir })));
+  const browser = await launchBrowser();
+  const loads = dirs.map(() => []);
+  try {
+    for (let i = 0; i < runs; ++i) {
+      // A B, then B A: neither build always goes first.
+      const order = dirs.map((_, k) => k);
+      if (i % 2 === 1) order.reverse();
+      for (const k of order) loads[k].push(await coldLoad(browser, servers[k].url));
+    }
+  } finally {
+    await browser.close();
+    for (const { server } of servers) server.close();
+  }
+  dirs.forEach((dir, k) => {
+    const runsOf = loads[k];
+    console.log(`first frame of ${dir}, ${runs} cold loads (ms after navigation start):`);
+    console.log(`  download complete  ${summary(runsOf.map((r) => r.loaded))}`);
+    console.log(`  runtime ready      ${summary(runsOf.map((r) => r.runtime))}`);
+    console.log(`  first frame        ${summary(runsOf.map((r) => r.firstFrame))}`);
+    console.log("  inside the game, from main() to the first frame:");
+    for (const step of Object.keys(runsOf[0].steps)) {
+      const values = runsOf.map((r) => r.steps[step]).filter((v) => v !== undefined);
+      console.log(`    ${step.padEnd(18)} ${summary(values)}`);
+    }
+  });
+  if (dirs.length === 2) {
+    const [a, b] = loads.map((runsOf) => median(runsOf.map((r) => r.firstFrame)));
+    console.log(`first frame, median of the first build / the second: ${(a / b).toFixed(2)}`);
+  }
+}
+
+const { runs, dirs } = options(process.argv.slice(2));
+for (const dir of dirs) downloadSizes(dir);
+await firstFrames(dirs, runs);

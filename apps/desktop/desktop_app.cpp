@@ -95,6 +95,7 @@ int runDesktop(const DesktopOptions& options, Clock::time_point processStart) {
 
   // The font, and the game with its first scene and that scene's pages, are made ready on
   // other threads while the window and its GL context come up, which take longer than both.
+  GlfwWindow::prepareProcess();
   auto font = std::async(std::launch::async, loadFont);
   double bootedMs = 0;
   auto booting = std::async(std::launch::async, [&] {

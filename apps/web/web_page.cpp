@@ -6,11 +6,12 @@
 #include <string>
 
 // The page's boot script puts `window.fixbench` in place before the game starts; these calls
-// do nothing where it is missing, so the game also runs on a bare page. The JavaScript is laid
+// do nothing where it is missing, so the game also runs on a bare page. The name is quoted so
+// that closure, which minifies this script but not the page's, keeps it. The JavaScript is laid
 // out by hand.
 // clang-format off
 EM_JS(void, fb_page_call, (const char* method, const char* text), {
-  var page = window.fixbench;
+  var page = window["fixbench"];
   var name = UTF8ToString(method);
   if (page && typeof page[name] === "function") page[name](UTF8ToString(text));
 });

@@ -3,7 +3,8 @@
 #
 #   bench/startup/run.sh [BUILD_DIR] [startup_bench options: --runs N --memory-runs N ...]
 #
-# BUILD_DIR (default build/release) holds bin/fixbench, bin/bare_window and bin/startup_bench.
+# BUILD_DIR (default build/release) holds bin/fixbench, bin/bare_window, bin/startup_bench and
+# the built content.
 # Xvfb runs with -noreset: without it, it resets itself whenever its last client leaves, and the
 # next client's glfwInit then takes three or four times as long, which would land on whichever
 # program ran next. Sound goes to OpenAL's null driver. The game's data folder is made fresh
@@ -55,6 +56,9 @@ if [ ! -e "/tmp/.X11-unix/X$display" ]; then
 fi
 
 export DISPLAY=":$display" ALSOFT_DRIVERS=null
+# Every game run reads this build's content, also a game built from an older commit
+# (--game-before).
+export FIXBENCH_CONTENT="$build/content"
 mkdir "$work/data"
 "$build/bin/fixbench" --data-dir "$work/data" --exit-after-first-frame >/dev/null
 if ! grep -q '^AdsPopUp=1$' "$work/data/store.txt"; then

@@ -149,6 +149,7 @@ bool runInTurn(int rounds, const std::vector<Command>& commands,
 
 struct Options {
   std::string bare, game, dataDir, shotDir = "/tmp";
+  std::string gameBefore;  // the game built from an older commit, run in the same turns
   int runs = 15, memoryRuns = 5, scene = 3;
   std::string after = "3";
 };
@@ -161,6 +162,8 @@ std::optional<Options> parse(int argc, char** argv) {
       o.bare = value;
     else if (key == "--game")
       o.game = value;
+    else if (key == "--game-before")
+      o.gameBefore = value;
     else if (key == "--data-dir")
       o.dataDir = value;
     else if (key == "--shot-dir")
@@ -191,6 +194,7 @@ int main(int argc, char** argv) {
                  "usage: startup_bench --bare BARE_WINDOW --game FIXBENCH --data-dir DIR\n"
                  "         [--runs N] [--memory-runs N] [--scene N] [--after SECONDS]"
                  " [--shot-dir DIR]\n"
+                 "         [--game-before OLDER_FIXBENCH]\n"
                  "DIR's store should already hold AdsPopUp=1, so the menu opens as it does on\n"
                  "every start but the first.\n");
     return 2;
@@ -199,28 +203,48 @@ int main(int argc, char** argv) {
   const Command bare = {{o.bare}};
   const Command gameStart = {{o.game, "--data-dir", o.dataDir, "--exit-after-first-frame"}};
 
+  // The bare window again, with one textured quad drawn: how much of the game's first frame is
+  // the driver's own first draw.
+  const Command bareDrawing = {{o.bare, "--textured-quad"}};
+  std::vector<Command> startCommands = {bare, gameStart, bareDrawing};
+  if (!o.gameBefore.empty())
+    startCommands.push_back({{o.gameBefore, "--data-dir", o.dataDir, "--exit-after-first-frame"}});
   std::vector<std::vector<Run>> starts;
-  if (!runInTurn(o.runs, {bare, gameStart}, starts)) return 1;
+  if (!runInTurn(o.runs, startCommands, starts)) return 1;
   const std::vector<Run>& bareRuns = starts[0];
   const std::vector<Run>& gameRuns = starts[1];
-  std::printf("start-up: %d runs of each, alternately\n", o.runs);
+  const std::vector<Run>& drawingRuns = starts[2];
+  std::printf("start-up: %d runs of each, in turn\n", o.runs);
   std::printf("  the bare window's last line: %s\n", bareRuns.back().line.c_str());
   std::printf("  the game's last line:        %s\n", gameRuns.back().line.c_str());
   printRow("bare window, spawn to first frame", "ms", column(bareRuns, &Run::firstFrameMs));
   printRow("game, spawn to first frame", "ms", column(gameRuns, &Run::firstFrameMs));
+  printRow("bare window + textured quad, same", "ms", column(drawingRuns, &Run::firstFrameMs));
   printRow("bare window, its own figure", "ms", column(bareRuns, &Run::ownFigureMs));
   printRow("game, its own figure", "ms", column(gameRuns, &Run::ownFigureMs));
   printRow("bare window, first frame to exit", "ms", column(bareRuns, &Run::exitMs));
   printRow("game, first frame to exit", "ms", column(gameRuns, &Run::exitMs));
-  std::vector<double> ratios;
-  for (size_t i = 0; i < gameRuns.size(); ++i)
-    ratios.push_back(gameRuns[i].firstFrameMs / bareRuns[i].firstFrameMs);
-  const Spread r = spreadOf(ratios);
-  std::printf(
-      "  game / bare window, spawn to first frame: %.2f of the medians; %.2f the median"
-      " of the rounds (%.2f-%.2f)\n",
-      median(column(gameRuns, &Run::firstFrameMs)) / median(column(bareRuns, &Run::firstFrameMs)),
-      r.median, r.low, r.high);
+  const auto printRatio = [&](const char* what, const std::vector<Run>& base) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < gameRuns.size(); ++i)
+      ratios.push_back(gameRuns[i].firstFrameMs / base[i].firstFrameMs);
+    const Spread r = spreadOf(ratios);
+    std::printf(
+        "  game / %s, spawn to first frame: %.2f of the medians; %.2f the median of the"
+        " rounds (%.2f-%.2f)\n",
+        what,
+        median(column(gameRuns, &Run::firstFrameMs)) / median(column(base, &Run::firstFrameMs)),
+        r.median, r.low, r.high);
+  };
+  printRatio("bare window", bareRuns);
+  printRatio("bare window + textured quad", drawingRuns);
+  if (!o.gameBefore.empty()) {
+    const std::vector<Run>& beforeRuns = starts[3];
+    std::printf("  the game before: %s\n", beforeRuns.back().line.c_str());
+    printRow("game before, spawn to first frame", "ms", column(beforeRuns, &Run::firstFrameMs));
+    printRow("game before, first frame to exit", "ms", column(beforeRuns, &Run::exitMs));
+    printRatio("game before", beforeRuns);
+  }
 
   // The level's first frame alone, and after some seconds of play with the picture written,
   // whose read-back and PNG encoding are part of that run's peak.
@@ -231,11 +255,19 @@ int main(int argc, char** argv) {
   const Command levelShot = {{o.game, "--data-dir", o.dataDir, "--mute", "--scene", scene,
                               "--screenshot", shot, "--after", o.after},
                              false};
+  std::vector<Command> memoryCommands = {bare, bareDrawing, levelFirstFrame, levelShot};
+  if (!o.gameBefore.empty()) {
+    Command before = levelShot;
+    before.args[0] = o.gameBefore;
+    memoryCommands.push_back(before);
+  }
   std::vector<std::vector<Run>> memory;
-  if (!runInTurn(o.memoryRuns, {bare, levelFirstFrame, levelShot}, memory)) return 1;
+  if (!runInTurn(o.memoryRuns, memoryCommands, memory)) return 1;
   std::printf("peak resident memory: %d runs of each, in turn (MB of 1,048,576 bytes)\n",
               o.memoryRuns);
-  const char* rows[] = {"bare window", "game, the level's first frame", "game, level + picture"};
+  const char* rows[] = {"bare window", "bare window + textured quad",
+                        "game, the level's first frame", "game, level + picture",
+                        "game before, level + picture"};
   const double bareMedian = median(column(memory[0], &Run::peakMegabytes));
   for (size_t i = 0; i < memory.size(); ++i) {
     const std::vector<double> peaks = column(memory[i], &Run::peakMegabytes);

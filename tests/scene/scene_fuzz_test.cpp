@@ -64,7 +64,7 @@ TEST(SceneFuzz, MutatedScenesNeverCrash) {
           text.insert(at, text.substr(rng() % text.size(), 1 + rng() % 40));
           break;
       }
-      if (text.empty()) text = "{";
+      if (text.empty()) text.assign(1, '{');
     }
     const std::string path = dir.write("scenes/m.json", text);
     // Half the rounds build into a live world, so activation runs on damaged scenes too.

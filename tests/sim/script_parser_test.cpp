@@ -124,8 +124,11 @@ INSTANTIATE_TEST_SUITE_P(
 // A name, a number or a kind longer than a word may be: refused, and the message shows only its
 // beginning.
 TEST(ScriptLines, LongWordsAreRefusedBriefly) {
-  for (const std::string& word : {"\"" + std::string(257, 'x') + "\"", std::string(257, 'x'),
-                                  std::string(300, '1'), "\"Camera\"/" + std::string(300, 'y')}) {
+  // Built from characters, not literals: g++ 12 warns wrongly of overlapping copies on
+  // "literal" + std::string in optimised builds.
+  for (const std::string& word :
+       {'"' + std::string(257, 'x') + '"', std::string(257, 'x'), std::string(300, '1'),
+        std::string("\"Camera\"/").append(300, 'y')}) {
     for (const char* verb : {"tap ", "wait ", "deliver all ", "rub all "}) {
       const LineResult r = parseLine(std::string(verb) + word, 1);
       EXPECT_FALSE(r.command);

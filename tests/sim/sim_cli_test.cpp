@@ -94,8 +94,8 @@ TEST(SimCommandLine, ScriptsThatCannotBePlayedAreRefused) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"'" + folder.string() + "'", "", "cannot read " + folder.string() + ": Is a directory"},
-      {"'" + big.string() + "'", "", big.string() + ": longer than 1048576 bytes"},
+      {'\'' + folder.string() + '\'', "", "cannot read " + folder.string() + ": Is a directory"},
+      {'\'' + big.string() + '\'', "", big.string() + ": longer than 1048576 bytes"},
       {"/dev/zero", "", "/dev/zero: longer than 1048576 bytes"},
       {"-", std::string((1u << 20) + 1, '#'), "<stdin>: longer than 1048576 bytes"},
       {"-", "wait 2000\nwait 2000\n", "<stdin>:2: the script plays longer than 3600 seconds"},

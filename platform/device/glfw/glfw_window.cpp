@@ -7,8 +7,10 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/render/viewport.h"
 #include "platform/world.h"
@@ -100,11 +102,20 @@ void GlfwWindow::WindowDeleter::operator()(GLFWwindow* window) const {
   glfwDestroyWindow(window);
 }
 
-bool GlfwWindow::displayAvailable(std::string* error) {
-  glfwSetErrorCallback(rememberError);
+void GlfwWindow::prepareProcess() {
   // The game takes no text input: skip parsing X's compose table, a good part of glfwInit's
   // start-up time (a value the player set is kept).
   setenv("XCOMPOSEFILE", "/dev/null", 0);
+  // glfwInit sets LC_CTYPE from the environment while it is "C". Done here, and to UTF-8 when
+  // the environment names no locale, glfwInit leaves it alone: it changes no process-wide
+  // state while the game boots on other threads.
+  if (std::strcmp(std::setlocale(LC_CTYPE, nullptr), "C") == 0) std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(std::setlocale(LC_CTYPE, nullptr), "C") == 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+bool GlfwWindow::displayAvailable(std::string* error) {
+  glfwSetErrorCallback(rememberError);
+  prepareProcess();
   // Initialising twice is harmless: the second call returns at once.
   if (glfwInit()) return true;
   if (error) *error = lastError();

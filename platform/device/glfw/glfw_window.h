@@ -33,6 +33,9 @@ class GlfwWindow {
   // Connects to the window system; false when there is no display. open() does this too, but
   // asking first lets a front end fail fast before it does any other work.
   static bool displayAvailable(std::string* error);
+  // Makes the process-wide changes (environment, locale) that connecting would otherwise make:
+  // call it before starting threads that may read them. displayAvailable() calls it too.
+  static void prepareProcess();
   static OpenResult open(const GlfwWindowOptions& options);
   ~GlfwWindow();
   GlfwWindow(const GlfwWindow&) = delete;

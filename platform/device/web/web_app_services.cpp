@@ -22,16 +22,18 @@ EM_JS(int, fb_navigator_online, (), {
 });
 
 // The wake lock is dropped by the browser whenever the page is hidden; it is taken again when
-// the page shows, for as long as the game wants it.
+// the page shows, for as long as the game wants it. The wake lock's names are quoted: closure
+// does not know that interface and would shorten them.
 EM_JS(void, fb_screen_wake_lock, (int on), {
   var state = window.fixbenchWakeLock || (window.fixbenchWakeLock = {wanted: false, lock: null});
   state.wanted = !!on;
   function take() {
-    if (!state.wanted || state.lock || !navigator.wakeLock || document.hidden) return;
-    navigator.wakeLock.request("screen").then(function(lock) {
+    var wakeLock = navigator["wakeLock"];
+    if (!state.wanted || state.lock || !wakeLock || document.hidden) return;
+    wakeLock["request"]("screen").then(function(lock) {
       state.lock = lock;
       lock.addEventListener("release", function() { state.lock = null; });
-      if (!state.wanted) lock.release();
+      if (!state.wanted) lock["release"]();
     }).catch(function() {});
   }
   if (!state.listening) {
@@ -41,7 +43,7 @@ EM_JS(void, fb_screen_wake_lock, (int on), {
   if (state.wanted) {
     take();
   } else if (state.lock) {
-    state.lock.release();
+    state.lock["release"]();
   }
 });
 // clang-format on
