@@ -511,7 +511,7 @@ void World::destroyAllButKept() {
 // error does the running scene go and the new one wake. A scene that fails leaves the game where
 // it was, with the loader's errors (file and place) in the log.
 void World::applyPendingLoad() {
-  if (!pendingScene_) return;
+  if (!pendingScene_ || (sceneGate_ && !sceneGate_(*pendingScene_))) return;
   const int index = *pendingScene_;
   pendingScene_.reset();
   if (!sceneBuilder_) {

@@ -155,6 +155,9 @@ class World {
   }
   // Performs a pending scene load now (front ends call it at boot).
   void applyPendingLoad();
+  // While it answers false for the scene a load is pending for, the load waits and the running
+  // scene goes on: the web build draws a scene's art in the browser first.
+  void setSceneGate(std::function<bool(int)> ready) { sceneGate_ = std::move(ready); }
   // Did the most recent scene load fail to build (its file had errors)?
   bool lastLoadFailed() const { return lastLoadFailed_; }
 
@@ -332,6 +335,7 @@ class World {
   // While a scene is built beside the running one: its roots, to wake once the old one is gone.
   std::optional<std::vector<ObjectRef>> deferredActivation_;
   std::function<bool(World&, int)> sceneBuilder_;
+  std::function<bool(int)> sceneGate_;
   std::function<ObjectRef(World&, const Prefab&, ObjectRef)> prefabBuilder_;
   DropInfo dropInfo_;
   World* previous_ = nullptr;

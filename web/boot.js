@@ -209,6 +209,10 @@
     state: function () {
       return ask("fb_web_state");
     },
+    // The atlas pages drawn in the browser: their sizes, scale and how long drawing took.
+    art: function () {
+      return ask("fb_web_art");
+    },
   });
 
   document.getElementById("closed-again").addEventListener("click", function () {
@@ -279,6 +283,7 @@
     var query = new URLSearchParams(location.search);
     if (/^\d+$/.test(query.get("scene") || "")) args.push("--scene", query.get("scene"));
     if (query.get("mute") === "1") args.push("--mute");
+    if (/^\d+(\.\d+)?$/.test(query.get("artScale") || "")) args.push("--art-scale", query.get("artScale"));
     return args;
   }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the web game into web/dist: first the build tools natively (they run on this machine
-# to make the atlas, the sounds and the glyph atlas), then the game with emscripten, then the
-# site. Installs the npm packages first: the closure compiler that minifies the game's
-# JavaScript, and the browser tests' playwright-core (no browser download).
+# to make the atlas layout, the sounds and the glyph atlas), then the game with emscripten, then
+# the site. Installs the npm packages first: svgo, which minifies the art, the closure compiler
+# that minifies the game's JavaScript, and the browser tests' playwright-core (no browser
+# download).
 #
 #   web/build.sh              build (incrementally) into web/dist
 #   web/serve.sh [--lan]      then serve it
@@ -31,8 +32,9 @@ cmake -S "$root" -B "$host_dir" -DCMAKE_BUILD_TYPE=Release -DFB_DESKTOP=OFF -DFB
   -DFB_BENCH=OFF >/dev/null
 cmake --build "$host_dir" -j"$jobs" --target fb-atlas fb-soundmaker fb-fontbake
 
-# npm brings the closure compiler the game's link step runs, and the browser tests' package.
-echo "== npm packages (closure compiler, playwright-core)"
+# npm brings svgo and the closure compiler that the game's build runs, and the browser tests'
+# package.
+echo "== npm packages (svgo, closure compiler, playwright-core)"
 (cd "$here" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 closure=$here/node_modules/.bin/google-closure-compiler
 

@@ -1,5 +1,7 @@
 #include "apps/desktop/page_prefetch.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 #include "platform/render/renderer.h"
@@ -38,6 +40,9 @@ void PagePrefetch::uploadTo(render::Renderer& renderer) {
     if (image) renderer.pages().upload(page, image);
     image = {};
   }
+  // The largest page's memory is left over, mapped but free: given back now, it is not still
+  // held when the first frame's drawing asks the system for more.
+  malloc_trim(0);
 }
 
 }  // namespace fb

@@ -14,7 +14,8 @@
 
 namespace {
 
-// The page passes its address's query as arguments: ?scene=3&mute=1 -> --scene 3 --mute.
+// The page passes its address's query as arguments: ?scene=3&mute=1 -> --scene 3 --mute, and
+// ?artScale=1 -> --art-scale 1 (the art drawn at that scale, whatever the screen).
 fb::web::WebOptions parseArguments(int argc, char** argv) {
   fb::web::WebOptions options;
   for (int i = 1; i < argc; ++i) {
@@ -26,6 +27,10 @@ fb::web::WebOptions parseArguments(int argc, char** argv) {
       const long scene = std::strtol(argv[++i], &end, 10);
       if (end && *end == '\0' && scene >= 0 && scene < 1000)
         options.scene = static_cast<int>(scene);
+    } else if (arg == "--art-scale" && i + 1 < argc) {
+      char* end = nullptr;
+      const float scale = std::strtof(argv[++i], &end);
+      if (end && *end == '\0' && scale >= 0.1f && scale <= 4) options.artScale = scale;
     }
   }
   return options;

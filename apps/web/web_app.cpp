@@ -10,6 +10,8 @@
 #include "platform/device/web/local_storage_store.h"
 #include "platform/device/web/web_app_services.h"
 #include "platform/render/viewport.h"
+#include "shell/loading_scene.h"
+#include "shell/scene_flow.h"
 
 namespace fb::web {
 namespace {
@@ -17,6 +19,11 @@ namespace {
 // A lost WebGL context that the browser does not give back within this time is given up: the
 // page starts again, which loses nothing but the scene in progress.
 constexpr double kRestoreWaitMs = 4000;
+
+// Drawing the art takes at most about this much of a frame that shows the game, and more while
+// the game waits for its scene's pages and nothing on the screen moves.
+constexpr double kArtBudgetMs = 3;
+constexpr double kArtWaitingBudgetMs = 12;
 
 constexpr const char* kGlyphPng = "/content/glyphs.png";
 constexpr const char* kGlyphJson = "/content/glyphs.json";
@@ -67,6 +74,8 @@ std::unique_ptr<WebApp> WebApp::start(const WebOptions& options, std::string* er
   }
   app->glyphs_ = std::move(*glyphs);
   times.glyphsMs = lap();
+  app->art_ = std::make_unique<WebArt>(game.world(), kContentDir);
+  app->art_->fixScale(options.artScale);
   if (!app->canvas_.create(error)) return nullptr;
   if (!app->makeRenderer(error)) return nullptr;
   times.rendererMs = lap();
@@ -85,12 +94,20 @@ std::unique_ptr<WebApp> WebApp::start(const WebOptions& options, std::string* er
   }
   times.startMs = lap();
   app->firstFrameMark_ = mark;
+  WebApp* self = app.get();
+  game.world().setSceneGate([self](int scene) {
+    const bool ready = self->art_->sceneReady(scene);
+    self->sceneWaiting_ = ready ? -1 : scene;
+    return ready;
+  });
   return app;
 }
 
 bool WebApp::makeRenderer(std::string* error) {
   renderer_ = render::Renderer::create(kContentDir, glyphs_, game_.world().log(), error);
-  return renderer_ != nullptr;
+  if (!renderer_) return false;
+  art_->serve(renderer_->pages());
+  return true;
 }
 
 void WebApp::layoutView() {
@@ -99,18 +116,46 @@ void WebApp::layoutView() {
   pointer_.setPicture(camera.viewport);
 }
 
+std::vector<int> WebApp::scenesToDraw() {
+  const World& world = game_.world();
+  const int active = world.activeScene();
+  std::vector<int> scenes{active};
+  if (sceneWaiting_ >= 0) scenes.push_back(sceneWaiting_);
+  // Every change of scene passes through the loading scene, which then opens its target; from
+  // the menu, the way on is to the gadget selection.
+  if (active == kLoadingScene || sceneWaiting_ == kLoadingScene)
+    scenes.push_back(LoadingScene::sceneInd);
+  scenes.push_back(kLoadingScene);
+  if (active == kMenuScene) scenes.push_back(kSelectionScene);
+  return scenes;
+}
+
+bool WebApp::artReady() {
+  const Camera& camera = game_.world().camera();
+  art_->setScreenScale(camera.viewport.height() / (camera.halfHeight * 2 * 100));
+  art_->want(scenesToDraw());
+  return art_->sceneReady(game_.world().activeScene());
+}
+
 void WebApp::tick() {
   if (stopped_) return;
   const double now = emscripten_get_now();
   World& world = game_.world();
+  canvas_.fitToPage();
+  layoutView();
+  // The game waits while its scene's pages are drawn: before the first frame (the loader stays
+  // up) and after a lost context.
+  if (!lostSince_ && !artReady()) {
+    art_->pump(kArtWaitingBudgetMs);
+    clockReset_ = true;
+    return;
+  }
   // Time spent hidden, or before the first frame, is not game time.
   float dt = clockReset_ ? 0.0f : static_cast<float>((now - lastTick_) / 1000.0);
   dt = std::clamp(dt, 0.0f, world.maxFrameDelta);
   lastTick_ = now;
   clockReset_ = false;
 
-  canvas_.fitToPage();
-  layoutView();
   pointer_.takeInto(world.input());
   game_.frame(dt);
   if (game_.app().quitRequested()) {
@@ -134,6 +179,8 @@ void WebApp::tick() {
     startupTimes_.firstFrameMs = emscripten_get_now() - firstFrameMark_;
     pageFirstFrame(startupTimes_);
   }
+  art_->pump(kArtBudgetMs);
+  art_->frameTook(emscripten_get_now() - now);
 }
 
 void WebApp::pageHidden() {
@@ -151,6 +198,7 @@ void WebApp::pageShown() {
 void WebApp::contextLost() {
   // Every GL object is gone with the context; the renderer's clean-up calls do nothing now.
   renderer_.reset();
+  art_->contextLost();
   lostSince_ = emscripten_get_now();
   game_.world().log().warn("the graphics context was lost; waiting for the browser to restore it");
 }

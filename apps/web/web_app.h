@@ -5,8 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "apps/common/game.h"
+#include "apps/web/web_art.h"
 #include "apps/web/web_canvas.h"
 #include "apps/web/web_page.h"
 #include "platform/device/web/browser_storage.h"
@@ -22,6 +24,7 @@ inline constexpr const char* kContentDir = "/content";
 struct WebOptions {
   int scene = 0;
   bool mute = false;
+  float artScale = 0;  // draw the art at this scale, not the screen's (0: the screen's)
 };
 
 class WebApp {
@@ -44,18 +47,23 @@ class WebApp {
   PointerLatch& pointer() { return pointer_; }
   WebCanvas& canvas() { return canvas_; }
   int renderedFrames() const { return renderedFrames_; }
+  WebArt& art() { return *art_; }
 
  private:
   WebApp();
   bool makeRenderer(std::string* error);
   void layoutView();
+  // Are the active scene's pages drawn? Also tells the art what to draw next.
+  bool artReady();
+  std::vector<int> scenesToDraw();
 
   BrowserLocalStorage storage_;
   std::unique_ptr<Store> store_;  // declared before the game, which uses it to its end
   Game game_;
   WebCanvas canvas_;
   PointerLatch pointer_;
-  render::GlyphAtlas glyphs_;  // kept to rebuild the renderer after a lost context
+  render::GlyphAtlas glyphs_;    // kept to rebuild the renderer after a lost context
+  std::unique_ptr<WebArt> art_;  // before the renderer, whose pages it keeps
   std::unique_ptr<render::Renderer> renderer_;
   StartupTimes startupTimes_;
   double firstFrameMark_ = 0;
@@ -63,6 +71,7 @@ class WebApp {
   bool clockReset_ = true;  // the next frame is the first since start or since the page showed
   std::optional<double> lostSince_;
   int renderedFrames_ = 0;
+  int sceneWaiting_ = -1;  // a scene whose load waits for its pages
   bool stopped_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "apps/common/object_references.h"
 #include "apps/web/web_app.h"
@@ -12,8 +13,9 @@
 namespace fb::web {
 namespace {
 
-WebApp* target = nullptr;  // not owned: main() keeps the app for the page's whole life
-std::string answer;        // the last answer, read by the page right after the call
+WebApp* target = nullptr;           // not owned: main() keeps the app for the page's whole life
+std::string answer;                 // the last answer, read by the page right after the call
+std::vector<unsigned char> texels;  // the last page read, likewise
 
 const char* reply(const nlohmann::json& j) {
   answer = j.dump();
@@ -134,6 +136,29 @@ EMSCRIPTEN_KEEPALIVE const char* fb_web_state() {
                          {"gameTime", world.gameTime()},
                          {"realTime", world.realTime()},
                          {"sceneFailed", world.lastLoadFailed()}});
+}
+
+// The atlas pages drawn in the browser: see WebArt::figures().
+EMSCRIPTEN_KEEPALIVE const char* fb_web_art() {
+  if (!target) return fb::web::reply(nullptr);
+  return fb::web::reply(target->art().figures());
+}
+
+// Keeps page `page` drawn beside the scenes' (-1: none) and answers where its sprites sit:
+// {"layout": [{"id","x","y","w","h"}...]}. The browser tests compare pages with the build's.
+EMSCRIPTEN_KEEPALIVE const char* fb_web_art_inspect(int page) {
+  if (!target) return fb::web::reply(nullptr);
+  target->art().inspect(page);
+  return fb::web::reply({{"layout", target->art().layout(page)}});
+}
+
+// The inspected page's texels (premultiplied RGBA, top row first), kept until the next call;
+// null while it is not drawn.
+EMSCRIPTEN_KEEPALIVE const unsigned char* fb_web_art_texels(int page) {
+  auto& texels = fb::web::texels;
+  texels.clear();
+  if (target) texels = target->art().readPage(page);
+  return texels.empty() ? nullptr : texels.data();
 }
 
 // The browser's back button, which the page turns into one press of the back key.

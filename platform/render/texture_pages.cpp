@@ -74,6 +74,7 @@ Texture uploadTexture(const unsigned char* rgba, int width, int height) {
 }
 
 TexturePages::~TexturePages() {
+  if (provider_) return;
   for (const Slot& s : pages_)
     if (s.texture.id) glDeleteTextures(1, &s.texture.id);
 }
@@ -96,6 +97,10 @@ const Texture& TexturePages::page(int index) {
   if (index < 0) return kNone;
   if (static_cast<size_t>(index) >= pages_.size()) pages_.resize(static_cast<size_t>(index) + 1);
   Slot& slot = pages_[static_cast<size_t>(index)];
+  if (provider_) {
+    slot.texture = provider_(index);
+    return slot.texture;
+  }
   if (!slot.tried) {
     slot.tried = true;
     const std::string path = atlasPagePath(contentDir_, index);
@@ -110,7 +115,13 @@ const Texture& TexturePages::page(int index) {
   return slot.texture;
 }
 
+void TexturePages::provideFrom(PageProvider provider) {
+  releaseAllBut({});
+  provider_ = std::move(provider);
+}
+
 void TexturePages::releaseAllBut(const std::vector<int>& keep) {
+  if (provider_) return;
   for (size_t i = 0; i < pages_.size(); ++i) {
     Slot& slot = pages_[i];
     if (!slot.texture.id || std::find(keep.begin(), keep.end(), static_cast<int>(i)) != keep.end())

@@ -2,6 +2,7 @@
 // The atlas pages as GL textures: atlasN.png from the content folder, decoded and uploaded the
 // first time a frame draws from page N, and let go of when a scene no longer draws from it.
 // Needs a current GL context.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,10 @@ class PremultipliedImage {
 // The file of atlas page `index` in a content folder: atlas0.png, atlas1.png, ...
 std::string atlasPagePath(const std::string& contentDir, int index);
 
+// Where pages come from instead of atlasN.png files: the web build draws them in the browser.
+// It owns the textures it hands out; id 0 while a page is not drawn yet.
+using PageProvider = std::function<Texture(int index)>;
+
 class TexturePages {
  public:
   TexturePages(std::string contentDir, Log& log) : contentDir_(std::move(contentDir)), log_(log) {}
@@ -51,6 +56,9 @@ class TexturePages {
   const Texture& page(int index);
   // Uploads a page decoded elsewhere (ahead of time, on another thread).
   void upload(int index, const PremultipliedImage& image);
+  // From now on every page comes from `provider`, which keeps them: none is read from a file,
+  // released or deleted here.
+  void provideFrom(PageProvider provider);
   // Frees every page texture but those of `keep` (page indices); a freed page is read again
   // when it is next drawn from.
   void releaseAllBut(const std::vector<int>& keep);
@@ -67,6 +75,7 @@ class TexturePages {
   std::string contentDir_;
   Log& log_;
   std::vector<Slot> pages_;
+  PageProvider provider_;
 };
 
 // Uploads RGBA pixels (premultiplied) as a linear-filtered, edge-clamped texture without

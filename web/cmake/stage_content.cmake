@@ -1,10 +1,12 @@
 # Gathers what the web game reads into the folder that becomes its data package: the built
-# content's scenes, clips, atlas and sounds (none of the build system's own files) and every
-# file of a second folder (the glyph atlas). The stamp file is touched only when something
+# content's scenes, clips, atlas layout and sounds (none of the build system's own files, and
+# not the atlas pictures: the browser draws the pages), every file of a second folder (the
+# glyph atlas), and the sprites' SVGs under art/. The stamp file is touched only when something
 # changed, so the game is linked again only then.
-#   cmake -DFROM=<built content> -DEXTRA=<folder> -DTO=<folder> -DSTAMP=<file> -P stage_content.cmake
+#   cmake -DFROM=<built content> -DEXTRA=<folder> -DART=<SVG folder> -DTO=<folder> -DSTAMP=<file>
+#         -P stage_content.cmake
 cmake_minimum_required(VERSION 3.25)
-foreach(var FROM EXTRA TO STAMP)
+foreach(var FROM EXTRA ART TO STAMP)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "stage_content.cmake: ${var} is not set")
   endif()
@@ -15,6 +17,7 @@ endif()
 
 file(GLOB_RECURSE wanted RELATIVE ${FROM} ${FROM}/*.json ${FROM}/*.png ${FROM}/*.wav ${FROM}/*.ogg)
 list(FILTER wanted EXCLUDE REGEX "(^|/)CMakeFiles/")
+list(FILTER wanted EXCLUDE REGEX "^atlas[0-9]+\\.png$")
 set(sources)
 set(targets)
 foreach(file IN LISTS wanted)
@@ -25,6 +28,11 @@ file(GLOB extras RELATIVE ${EXTRA} ${EXTRA}/*)
 foreach(name IN LISTS extras)
   list(APPEND sources ${EXTRA}/${name})
   list(APPEND targets ${name})
+endforeach()
+file(GLOB_RECURSE svgs RELATIVE ${ART} ${ART}/*.svg)
+foreach(name IN LISTS svgs)
+  list(APPEND sources ${ART}/${name})
+  list(APPEND targets art/${name})
 endforeach()
 
 set(changed FALSE)
