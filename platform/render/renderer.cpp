@@ -224,23 +224,24 @@ void Renderer::render(World& world, int framebufferWidth, int framebufferHeight)
 }
 
 bool writeFramebufferPng(int width, int height, const std::string& path, std::string* error) {
-  std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
+  const size_t stride = static_cast<size_t>(width) * 4;
+  std::vector<unsigned char> pixels(stride * static_cast<size_t>(height));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  // GL's first row is the bottom one; the window's alpha is of no use in a picture.
-  std::vector<unsigned char> rows(pixels.size());
-  const size_t stride = static_cast<size_t>(width) * 4;
-  for (int y = 0; y < height; ++y) {
-    const unsigned char* from = &pixels[static_cast<size_t>(height - 1 - y) * stride];
-    unsigned char* to = &rows[static_cast<size_t>(y) * stride];
-    for (size_t i = 0; i < stride; i += 4) {
-      to[i] = from[i];
-      to[i + 1] = from[i + 1];
-      to[i + 2] = from[i + 2];
-      to[i + 3] = 255;
-    }
+  // In place, so that no second copy of the frame is held: GL's first row is the bottom one,
+  // and the window's alpha is of no use in a picture (each RGB triple moves to an index no
+  // later than its own, so none is overwritten before it is read).
+  for (int y = 0; y < height / 2; ++y) {
+    unsigned char* top = &pixels[static_cast<size_t>(y) * stride];
+    std::swap_ranges(top, top + stride, &pixels[static_cast<size_t>(height - 1 - y) * stride]);
   }
-  if (!stbi_write_png(path.c_str(), width, height, 4, rows.data(), static_cast<int>(stride))) {
+  const size_t pixelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
+  for (size_t i = 0; i < pixelCount; ++i) {
+    pixels[3 * i] = pixels[4 * i];
+    pixels[3 * i + 1] = pixels[4 * i + 1];
+    pixels[3 * i + 2] = pixels[4 * i + 2];
+  }
+  if (!stbi_write_png(path.c_str(), width, height, 3, pixels.data(), width * 3)) {
     if (error) *error = "cannot write " + path;
     return false;
   }

@@ -54,7 +54,7 @@ class Renderer {
   int renderedScene_ = -1;
 };
 
-// Reads the framebuffer just drawn and writes it as a PNG, top row first.
+// Reads the framebuffer just drawn and writes it as an RGB PNG, top row first.
 bool writeFramebufferPng(int width, int height, const std::string& path, std::string* error);
 
 }  // namespace fb::render
