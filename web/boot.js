@@ -144,6 +144,22 @@
   document.addEventListener("fullscreenchange", updateFullscreenButton);
   document.addEventListener("webkitfullscreenchange", updateFullscreenButton);
 
+  // --- Offline: the service worker keeps this build for the next visit (service-worker.js).
+  // Registered once the game runs, so that it copies the files the browser has just downloaded
+  // instead of fetching them again beside the game's own download. Browsers have workers only
+  // in a secure context (https, or this machine's own address): on a plain http:// address of
+  // the network there is none, and the game plays from the network as it always did.
+  function keepForOffline() {
+    try {
+      if (!window.isSecureContext || !navigator.serviceWorker) return;
+      navigator.serviceWorker.register("service-worker.js").catch(function (error) {
+        console.warn("fixbench: the game is not kept for offline play: " + error.message);
+      });
+    } catch (error) {
+      console.warn("fixbench: the game is not kept for offline play: " + error.message);
+    }
+  }
+
   // --- What the game calls on the page (apps/web/web_page.cpp), and what tests and curious
   // players may ask it from the console.
   function ask(name, argument) {
@@ -168,6 +184,7 @@
         loader.hidden = true;
       }, 300);
       updateFullscreenButton();
+      keepForOffline();
     },
     failed: function (message) {
       fail(message);

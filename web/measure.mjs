@@ -74,6 +74,9 @@ async function coldLoad(browser, url) {
       runtime: fixbench.runtimeAt,
       firstFrame: fixbench.firstFrameAt,
       steps: fixbench.startup || {},
+      // The menu's atlas pages, drawn from the SVGs before the first frame (builds that draw
+      // their art in the browser only).
+      art: fixbench.art ? fixbench.art().work : null,
     }));
   } finally {
     await context.close();
@@ -105,6 +108,16 @@ async function firstFrames(dirs, runs) {
     for (const step of Object.keys(runsOf[0].steps)) {
       const values = runsOf.map((r) => r.steps[step]).filter((v) => v !== undefined);
       console.log(`    ${step.padEnd(18)} ${summary(values)}`);
+    }
+    const art = runsOf.filter((r) => r.art && r.art.length).map((r) => r.art);
+    if (art.length) {
+      const sum = (work, key) => work.reduce((t, w) => t + w[key], 0);
+      const most = (work, key) => Math.max(...work.map((w) => w[key]));
+      console.log(`  the menu's art drawn from SVGs (${sum(art[0], "sprites")} sprites):`);
+      console.log(`    busy drawing       ${summary(art.map((w) => sum(w, "busyMs")))}`);
+      console.log(`    start to end       ${summary(art.map((w) => sum(w, "wallMs")))}`);
+      console.log(`    longest step       ${summary(art.map((w) => most(w, "longestStepMs")))}`);
+      console.log(`    longest frame      ${summary(art.map((w) => most(w, "longestFrameMs")))}`);
     }
   });
   if (dirs.length === 2) {

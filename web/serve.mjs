@@ -20,6 +20,7 @@ const types = {
   ".mjs": "text/javascript; charset=utf-8",
   ".css": "text/css; charset=utf-8",
   ".json": "application/json",
+  ".webmanifest": "application/manifest+json",
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
   ".png": "image/png",
@@ -83,10 +84,12 @@ async function send(request, response, root) {
     return;
   }
   const type = types[extname(file)] || "application/octet-stream";
-  // The page names every file with its checksum, so only the page itself must be checked anew.
+  // The page names the game's files with their checksum (?v=), so those may be kept; the rest
+  // (the page, the service worker, the manifest and its icons) is checked anew at every use.
+  const versioned = new URL(request.url, "http://localhost").searchParams.has("v");
   const headers = {
     "Content-Type": type,
-    "Cache-Control": extname(file) === ".html" ? "no-cache" : "max-age=3600",
+    "Cache-Control": versioned ? "max-age=3600" : "no-cache",
     "X-Content-Type-Options": "nosniff",
     Vary: "Accept-Encoding",
   };

@@ -29,12 +29,17 @@ export function findChromium() {
   return null;
 }
 
-export async function launchBrowser() {
+export async function launchBrowser(extraArgs = []) {
   return chromium.launch({
     executablePath: findChromium(),
     headless: true,
     // Nothing but the page under test talks to the network.
-    args: ["--disable-background-networking", "--disable-component-update", "--no-first-run"],
+    args: [
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--no-first-run",
+      ...extraArgs,
+    ],
   });
 }
 
@@ -44,7 +49,12 @@ const wallClockCap = (seconds) => 60000 + seconds * 30000;
 
 export class Phone {
   static async open(browser, url) {
-    const context = await browser.newContext(phoneProfile);
+    return Phone.openIn(await browser.newContext(phoneProfile), url);
+  }
+
+  // A new tab in `context`: a later visit of the same phone, with the site's storage, caches and
+  // service worker as the earlier ones left them. Close it with closeTab().
+  static async openIn(context, url) {
     const page = await context.newPage();
     const phone = new Phone(context, page, await context.newCDPSession(page));
     await phone.load(url);
@@ -91,6 +101,10 @@ export class Phone {
 
   async close() {
     await this.context.close();
+  }
+
+  async closeTab() {
+    await this.page.close();
   }
 
   state() {

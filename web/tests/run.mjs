@@ -33,7 +33,8 @@ const levelFiles = existsSync(levelDir)
       .sort()
       .map((f) => join(levelDir, f))
   : [];
-// Files named on the command line run instead (whole_game.test.mjs, which CTest runs apart).
+// Files named on the command line run instead (whole_game.test.mjs and offline.test.mjs, which
+// CTest runs apart).
 const named = process.argv.slice(2).map((f) => join(here, f));
 const files = named.length ? named : [join(here, "browser.test.mjs"), ...levelFiles];
 const run = spawnSync(
