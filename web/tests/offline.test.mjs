@@ -15,6 +15,7 @@ import { fileURLToPath } from "node:url";
 
 import { serve } from "../serve.mjs";
 import { launchBrowser, Phone, phoneProfile } from "./phone.mjs";
+import { decodePng } from "./png.mjs";
 import { parseScript, playScript } from "./sim_script.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -222,6 +223,33 @@ describe("the game kept on the phone", { concurrency: false }, () => {
     await playToSelectionByPlayButton(offline);
     assertNoErrors(offline);
     await offline.closeTab();
+  });
+});
+
+describe("the app's manifest", () => {
+  // Headless contexts are private windows, which never install: that alone may stand in the way.
+  it("parses, lets the browser offer to install, and names icons of their sizes", async () => {
+    const { server, url } = await serve({ dir: dist });
+    const browser = await launchBrowser();
+    try {
+      const phone = await Phone.open(browser, url);
+      const manifest = await phone.cdp.send("Page.getAppManifest");
+      assert.deepEqual(manifest.errors, [], "the browser's complaints about the manifest");
+      const { installabilityErrors } = await phone.cdp.send("Page.getInstallabilityErrors");
+      assert.deepEqual(
+        installabilityErrors.filter((e) => e.errorId !== "in-incognito"),
+        [],
+        "what keeps the browser from offering to install the game"
+      );
+      for (const icon of JSON.parse(manifest.data).icons) {
+        const image = decodePng(readFileSync(join(dist, icon.src)));
+        assert.equal(`${image.width}x${image.height}`, icon.sizes, icon.src);
+      }
+      await phone.close();
+    } finally {
+      await browser.close();
+      server.close();
+    }
   });
 });
 

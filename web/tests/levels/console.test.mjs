@@ -10,14 +10,7 @@ import { dirname, join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { fileURLToPath } from "node:url";
 
-import {
-  openGadget,
-  openSeededPhone,
-  savedStore,
-  shots,
-  simulatedAfterStart,
-  toSelection,
-} from "../level_phone.mjs";
+import * as level from "../level_phone.mjs";
 import { parseScript, playScript, stepLines } from "../sim_script.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -26,7 +19,7 @@ const levelScene = 7;
 const firstSteps = readFileSync(join(here, "console_first_steps.txt"), "utf8");
 
 // The saved store of a player who has finished the laptop (and seen the policy panel).
-const store = savedStore({
+const store = level.savedStore({
   AdsPopUp: 1,
   ConsentSet: 1,
   "Game Console ": 4,
@@ -40,7 +33,7 @@ describe("the game console on a phone", { concurrency: false }, () => {
   let close;
 
   before(async () => {
-    ({ phone, close } = await openSeededPhone(store));
+    ({ phone, close } = await level.openSeededPhone(store));
   });
 
   after(async () => {
@@ -49,10 +42,10 @@ describe("the game console on a phone", { concurrency: false }, () => {
 
   it("opens from the selection by touch once the laptop is finished", async () => {
     assert.equal((await phone.store())["Game Console "], 4, "the saved unlock was read");
-    await toSelection(phone);
+    await level.toSelection(phone);
     assert.equal((await phone.probe("Canvas/Game Console /Lock")).active, false, "it is open");
     assert.equal((await phone.probe("Canvas/HeadPhone/Lock")).active, true, "the headphones not");
-    await openGadget(phone, "Game Console ", levelScene);
+    await level.openGadget(phone, "Game Console ", levelScene);
     assert.ok(phone.lines.includes("sound LevelSelection"), phone.lines.join("\n"));
   });
 
@@ -78,12 +71,12 @@ describe("the game console on a phone", { concurrency: false }, () => {
       "on",
       "the other broken parts can be taken out"
     );
-    await phone.screenshot(join(shots, "console.png"));
+    await phone.screenshot(join(level.shots, "console.png"));
     assert.deepEqual(phone.errors, [], "console errors or uncaught exceptions");
     const gameWarnings = phone.warnings.filter((w) => w.startsWith("warning:"));
     assert.deepEqual(gameWarnings, [], "the game warned while it was played");
 
-    const simulated = simulatedAfterStart(t, firstSteps, levelScene);
+    const simulated = level.simulatedAfterStart(t, firstSteps, levelScene);
     if (simulated) assert.deepEqual(played, simulated);
   });
 });

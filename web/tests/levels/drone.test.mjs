@@ -10,14 +10,7 @@ import { dirname, join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { fileURLToPath } from "node:url";
 
-import {
-  openGadget,
-  openSeededPhone,
-  savedStore,
-  shots,
-  simulatedAfterStart,
-  toSelection,
-} from "../level_phone.mjs";
+import * as level from "../level_phone.mjs";
 import { parseScript, playScript, stepLines } from "../sim_script.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -26,14 +19,14 @@ const levelScene = 9;
 const firstSteps = readFileSync(join(here, "drone_first_steps.txt"), "utf8");
 
 // The saved store of a player who has finished the headphones, as the game writes it.
-const store = savedStore({ AdsPopUp: 1, ConsentSet: 1, "Drone Camera": 6 });
+const store = level.savedStore({ AdsPopUp: 1, ConsentSet: 1, "Drone Camera": 6 });
 
 describe("the drone camera on a phone", { concurrency: false }, () => {
   let phone;
   let close;
 
   before(async () => {
-    ({ phone, close } = await openSeededPhone(store));
+    ({ phone, close } = await level.openSeededPhone(store));
   });
 
   after(async () => {
@@ -42,9 +35,9 @@ describe("the drone camera on a phone", { concurrency: false }, () => {
 
   it("opens the unlocked drone camera from the selection by touch", async () => {
     assert.equal((await phone.store())["Drone Camera"], 6, "the headphones were finished");
-    await toSelection(phone);
+    await level.toSelection(phone);
     assert.equal((await phone.probe("Canvas/Drone Camera/Lock")).active, false, "unlocked");
-    await openGadget(phone, "Drone Camera", levelScene);
+    await level.openGadget(phone, "Drone Camera", levelScene);
     assert.deepEqual(phone.errors, []);
   });
 
@@ -67,10 +60,10 @@ describe("the drone camera on a phone", { concurrency: false }, () => {
     assert.equal(tray.active, true, "the tray came in");
     const next = await phone.probe("Drone On The Bench/Old Parts/Old Motion Sensor");
     assert.equal(next.collider, "on", "the next old part can be picked up");
-    await phone.screenshot(join(shots, "drone-first-steps.png"));
+    await phone.screenshot(join(level.shots, "drone-first-steps.png"));
     assert.deepEqual(phone.errors, []);
 
-    const simulated = simulatedAfterStart(t, firstSteps, levelScene);
+    const simulated = level.simulatedAfterStart(t, firstSteps, levelScene);
     if (!simulated) return;
     // Which trigger areas a glide brushes on its way ("drag script ..." lines) depends on where
     // the frames fall, so only the other lines are compared.

@@ -5,14 +5,7 @@ import assert from "node:assert/strict";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 
-import {
-  openGadget,
-  openSeededPhone,
-  savedStore,
-  shots,
-  simulatedAfterStart,
-  toSelection,
-} from "../level_phone.mjs";
+import * as level from "../level_phone.mjs";
 import { parseScript, playScript, stepLines } from "../sim_script.mjs";
 
 const levelScene = 8;
@@ -30,7 +23,7 @@ wait 3.2
 `;
 
 // The saved store of a player who has finished the game console (and seen the policy panel).
-const store = savedStore({
+const store = level.savedStore({
   AdsPopUp: 1,
   "Game Console ": 4,
   HeadPhone: 5,
@@ -44,7 +37,7 @@ describe("the headphone level on a phone", { concurrency: false }, () => {
   let close;
 
   before(async () => {
-    ({ phone, close } = await openSeededPhone(store));
+    ({ phone, close } = await level.openSeededPhone(store));
   });
 
   after(async () => {
@@ -53,10 +46,10 @@ describe("the headphone level on a phone", { concurrency: false }, () => {
 
   it("opens from the selection by touch once the game console is finished", async () => {
     assert.equal((await phone.store()).HeadPhone, 5, "the saved unlock was read");
-    await toSelection(phone);
+    await level.toSelection(phone);
     assert.equal((await phone.probe("Canvas/HeadPhone/Lock")).active, false, "the headphones are open");
     assert.equal((await phone.probe("Canvas/Drone Camera/Lock")).active, true, "the drone is not");
-    await openGadget(phone, "HeadPhone", levelScene);
+    await level.openGadget(phone, "HeadPhone", levelScene);
     assert.ok(phone.lines.includes("sound LevelSelection"), phone.lines.join("\n"));
   });
 
@@ -78,12 +71,12 @@ describe("the headphone level on a phone", { concurrency: false }, () => {
       "on",
       "the grease gun can be taken"
     );
-    await phone.screenshot(join(shots, "headphone.png"));
+    await phone.screenshot(join(level.shots, "headphone.png"));
     assert.deepEqual(phone.errors, [], "console errors or uncaught exceptions");
     const gameWarnings = phone.warnings.filter((w) => w.startsWith("warning:"));
     assert.deepEqual(gameWarnings, [], "the game warned while it was played");
 
-    const simulated = simulatedAfterStart(t, firstSteps, levelScene);
+    const simulated = level.simulatedAfterStart(t, firstSteps, levelScene);
     if (simulated) assert.deepEqual(played, simulated);
   });
 });

@@ -5,14 +5,7 @@ import assert from "node:assert/strict";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 
-import {
-  openGadget,
-  openSeededPhone,
-  savedStore,
-  shots,
-  simulatedAfterStart,
-  toSelection,
-} from "../level_phone.mjs";
+import * as level from "../level_phone.mjs";
 import { parseScript, playScript, stepLines } from "../sim_script.mjs";
 
 const levelScene = 6;
@@ -29,14 +22,14 @@ wait 0.6
 `;
 
 // The saved store of a player who has finished the mobile (and seen the policy panel).
-const store = savedStore({ AdsPopUp: 1, Laptop: 3, Mobile: 2, "Smart Watch ": 1 });
+const store = level.savedStore({ AdsPopUp: 1, Laptop: 3, Mobile: 2, "Smart Watch ": 1 });
 
 describe("the laptop level on a phone", { concurrency: false }, () => {
   let phone;
   let close;
 
   before(async () => {
-    ({ phone, close } = await openSeededPhone(store));
+    ({ phone, close } = await level.openSeededPhone(store));
   });
 
   after(async () => {
@@ -45,10 +38,10 @@ describe("the laptop level on a phone", { concurrency: false }, () => {
 
   it("opens from the selection by touch once the mobile is finished", async () => {
     assert.equal((await phone.store()).Laptop, 3, "the saved unlock was read");
-    await toSelection(phone);
+    await level.toSelection(phone);
     assert.equal((await phone.probe("Canvas/Laptop/Lock")).active, false, "the laptop is open");
     assert.equal((await phone.probe("Canvas/Game Console /Lock")).active, true, "the console is not");
-    await openGadget(phone, "Laptop", levelScene);
+    await level.openGadget(phone, "Laptop", levelScene);
     assert.ok(phone.lines.includes("sound LevelSelection"), phone.lines.join("\n"));
   });
 
@@ -69,12 +62,12 @@ describe("the laptop level on a phone", { concurrency: false }, () => {
       "on",
       "the other keys are still on"
     );
-    await phone.screenshot(join(shots, "laptop.png"));
+    await phone.screenshot(join(level.shots, "laptop.png"));
     assert.deepEqual(phone.errors, [], "console errors or uncaught exceptions");
     const gameWarnings = phone.warnings.filter((w) => w.startsWith("warning:"));
     assert.deepEqual(gameWarnings, [], "the game warned while it was played");
 
-    const simulated = simulatedAfterStart(t, firstSteps, levelScene);
+    const simulated = level.simulatedAfterStart(t, firstSteps, levelScene);
     if (simulated) assert.deepEqual(played, simulated);
   });
 });

@@ -5,14 +5,7 @@ import assert from "node:assert/strict";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 
-import {
-  openGadget,
-  openSeededPhone,
-  savedStore,
-  shots,
-  simulatedAfterStart,
-  toSelection,
-} from "../level_phone.mjs";
+import * as level from "../level_phone.mjs";
 import { parseScript, playScript, stepLines } from "../sim_script.mjs";
 
 const levelScene = 5;
@@ -40,14 +33,14 @@ wait 1.2
 `;
 
 // The saved store of a player who has finished the smart watch (and seen the policy panel).
-const store = savedStore({ AdsPopUp: 1, Mobile: 2, "Smart Watch ": 1 });
+const store = level.savedStore({ AdsPopUp: 1, Mobile: 2, "Smart Watch ": 1 });
 
 describe("the mobile level on a phone", { concurrency: false }, () => {
   let phone;
   let close;
 
   before(async () => {
-    ({ phone, close } = await openSeededPhone(store));
+    ({ phone, close } = await level.openSeededPhone(store));
   });
 
   after(async () => {
@@ -56,10 +49,10 @@ describe("the mobile level on a phone", { concurrency: false }, () => {
 
   it("opens from the selection by touch once the smart watch is finished", async () => {
     assert.equal((await phone.store()).Mobile, 2, "the saved unlock was read");
-    await toSelection(phone);
+    await level.toSelection(phone);
     assert.equal((await phone.probe("Canvas/Mobile/Lock")).active, false, "the mobile is open");
     assert.equal((await phone.probe("Canvas/Laptop/Lock")).active, true, "the laptop is not");
-    await openGadget(phone, "Mobile", levelScene);
+    await level.openGadget(phone, "Mobile", levelScene);
     assert.ok(phone.lines.includes("sound LevelSelection"), phone.lines.join("\n"));
   });
 
@@ -82,12 +75,12 @@ describe("the mobile level on a phone", { concurrency: false }, () => {
       "on",
       "the broken parts can be taken out"
     );
-    await phone.screenshot(join(shots, "mobile.png"));
+    await phone.screenshot(join(level.shots, "mobile.png"));
     assert.deepEqual(phone.errors, [], "console errors or uncaught exceptions");
     const gameWarnings = phone.warnings.filter((w) => w.startsWith("warning:"));
     assert.deepEqual(gameWarnings, [], "the game warned while it was played");
 
-    const simulated = simulatedAfterStart(t, firstSteps, levelScene);
+    const simulated = level.simulatedAfterStart(t, firstSteps, levelScene);
     if (simulated) assert.deepEqual(played, simulated);
   });
 });

@@ -10,14 +10,7 @@ import { dirname, join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { fileURLToPath } from "node:url";
 
-import {
-  openGadget,
-  openSeededPhone,
-  savedStore,
-  shots,
-  simulatedAfterStart,
-  toSelection,
-} from "../level_phone.mjs";
+import * as level from "../level_phone.mjs";
 import { parseScript, playScript, stepLines } from "../sim_script.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -26,14 +19,14 @@ const levelScene = 4;
 const firstSteps = readFileSync(join(here, "watch_first_steps.txt"), "utf8");
 
 // The saved store of a player who has finished the DSLR camera, as the game writes it.
-const store = savedStore({ AdsPopUp: 1, ConsentSet: 1, "Smart Watch ": 1 });
+const store = level.savedStore({ AdsPopUp: 1, ConsentSet: 1, "Smart Watch ": 1 });
 
 describe("the smart watch on a phone", { concurrency: false }, () => {
   let phone;
   let close;
 
   before(async () => {
-    ({ phone, close } = await openSeededPhone(store));
+    ({ phone, close } = await level.openSeededPhone(store));
   });
 
   after(async () => {
@@ -42,9 +35,9 @@ describe("the smart watch on a phone", { concurrency: false }, () => {
 
   it("opens the unlocked watch from the selection by touch", async () => {
     assert.equal((await phone.store())["Smart Watch "], 1, "the DSLR camera was finished");
-    await toSelection(phone);
+    await level.toSelection(phone);
     assert.equal((await phone.probe("Canvas/Smart Watch /Lock")).active, false, "unlocked");
-    await openGadget(phone, "Smart Watch ", levelScene);
+    await level.openGadget(phone, "Smart Watch ", levelScene);
     assert.deepEqual(phone.errors, []);
   });
 
@@ -67,10 +60,10 @@ describe("the smart watch on a phone", { concurrency: false }, () => {
     assert.equal(laid.active, true, "the new film is laid");
     const belt = await phone.probe("Belt View/Old Belts/Old Upper Belt");
     assert.notEqual(belt.collider, "on", "the first strap was taken");
-    await phone.screenshot(join(shots, "watch-first-steps.png"));
+    await phone.screenshot(join(level.shots, "watch-first-steps.png"));
     assert.deepEqual(phone.errors, []);
 
-    const simulated = simulatedAfterStart(t, firstSteps, levelScene);
+    const simulated = level.simulatedAfterStart(t, firstSteps, levelScene);
     if (simulated) assert.deepEqual(played, simulated);
   });
 });
