@@ -111,10 +111,13 @@ async function firstFrames(dirs, runs) {
     }
     const art = runsOf.filter((r) => r.art && r.art.length).map((r) => r.art);
     if (art.length) {
-      const sum = (work, key) => work.reduce((t, w) => t + w[key], 0);
+      const sum = (work, key) => work.reduce((t, w) => t + (w[key] || 0), 0);
       const most = (work, key) => Math.max(...work.map((w) => w[key]));
       console.log(`  the menu's art drawn from SVGs (${sum(art[0], "sprites")} sprites):`);
-      console.log(`    busy drawing       ${summary(art.map((w) => sum(w, "busyMs")))}`);
+      // Drawing before the first frame (the game waits for the menu's pages, the loader shows)
+      // and drawing inside frames that showed the game are counted apart.
+      console.log(`    while game waits   ${summary(art.map((w) => sum(w, "waitingMs")))}`);
+      console.log(`    inside frames      ${summary(art.map((w) => sum(w, "busyMs")))}`);
       console.log(`    start to end       ${summary(art.map((w) => sum(w, "wallMs")))}`);
       console.log(`    longest step       ${summary(art.map((w) => most(w, "longestStepMs")))}`);
       console.log(`    longest frame      ${summary(art.map((w) => most(w, "longestFrameMs")))}`);
