@@ -1,6 +1,9 @@
 // fixbench-sim as a program: options, standard input, exit codes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -190,6 +193,42 @@ TEST(SimCommandLine, TheLevelRefusesValuesItCannotPlay) {
 }  // namespace
 
 namespace {
+
+// Run out of file handles, the game says so rather than that a sound is missing.
+TEST(SimCommandLine, TooFewFileHandlesAreNamedAsSuch) {
+  const std::filesystem::path script =
+      std::filesystem::temp_directory_path() / ("fb-sim-fds-" + std::to_string(::getpid()));
+  std::ofstream(script) << "start 3\nwait 1\n";
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // Standard input, output and error, and one handle more: nothing else is open.
+    const int in = ::open(script.c_str(), O_RDONLY);
+    ::dup2(in, 0);
+    ::dup2(out[1], 1);
+    ::dup2(out[1], 2);
+    ::close_range(3, ~0u, 0);
+    const rlimit four{4, 4};
+    ::setrlimit(RLIMIT_NOFILE, &four);
+    ::setenv("FIXBENCH_CONTENT", FB_SIM_GAME_CONTENT, 1);
+    ::execl(FB_SIM_EXECUTABLE, FB_SIM_EXECUTABLE, "-", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::close(out[1]);
+  std::string output;
+  std::array<char, 4096> buffer;
+  ssize_t n;
+  while ((n = ::read(out[0], buffer.data(), buffer.size())) > 0)
+    output.append(buffer.data(), static_cast<size_t>(n));
+  ::close(out[0]);
+  ::waitpid(pid, nullptr, 0);
+  std::filesystem::remove(script);
+  const size_t cause = output.find("Too many open files");
+  ASSERT_NE(cause, std::string::npos) << output;
+  EXPECT_LT(cause, output.find("is missing")) << "the cause comes first:\n" << output;
+}
 
 // The button counters of the console, the headphones and the drone, started past their ends:
 // one press more would overflow, one below zero would never reach the total. The scene is
