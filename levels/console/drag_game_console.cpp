@@ -13,77 +13,55 @@ void enableOwnAnimator(GameObject& item) {
 }
 }  // namespace
 
-bool Drag_GameConsole::rowRuns(ItemType kind, bool always) const {
-  return itemType == kind && (always || myMainObj);
-}
-
-void Drag_GameConsole::pressReactions() {
-  GameConsoleManager* m = controller();
-  if (!m) return;
-  if (rowRuns(ItemType::CamerBack)) {
-    gameLog("indicator");
-    hide(m->indicator, "indicator");
-    show(m->ArrowIndicator, "ArrowIndicator");
-  }
-  if (rowRuns(ItemType::brokenParts)) {
-    revealTarget();
-    // The tray belongs to the level: its slide must outlive this item, which its pocket may
-    // take before the tray is in.
-    m->moveLocal(m->tray, kTrayInPlace, kTraySeconds);
-  }
-  if (rowRuns(ItemType::NewParts)) revealTarget();
-  if (rowRuns(ItemType::RedWire)) show(m->smallArrow, "smallArrow");
-  if (rowRuns(ItemType::BlueWire)) show(m->smallLeftArrow, "smallLeftArrow");
-  if (rowRuns(ItemType::SolderingGun, /*always=*/true)) startIndicatorAnimations();
-  if (rowRuns(ItemType::Buffer, /*always=*/true)) {
-    enableOwnAnimator(object());
-    startIndicatorAnimations();
-  }
-  if (rowRuns(ItemType::NailTray)) revealTarget();
-  if (rowRuns(ItemType::Lens)) {
-    hide(m->camIndicator, "camIndicator");
-    show(m->camArrow, "camArrow");
-  }
-  if (rowRuns(ItemType::NewLens)) {
-    hide(m->indicator, "indicator");
-    show(m->ArrowIndicator, "ArrowIndicator");
-  }
-  if (rowRuns(ItemType::NewProtector)) show(m->smallArrowRight, "smallArrowRight");
-  if (rowRuns(ItemType::brokenMore)) {
-    revealTarget();
-    m->moveLocal(m->brokenMoreTray, kTrayInPlace, kTraySeconds);
-  }
-  if (rowRuns(ItemType::NewMore)) revealTarget();
-}
-
-void Drag_GameConsole::releaseReactions() {
-  GameConsoleManager* m = controller();
-  if (!m) return;
-  if (rowRuns(ItemType::CamerBack)) {
-    show(m->indicator, "indicator");
-    hide(m->ArrowIndicator, "ArrowIndicator");
-  }
-  if (rowRuns(ItemType::brokenParts)) concealTarget();
-  if (rowRuns(ItemType::NewParts)) concealTarget();
-  if (rowRuns(ItemType::RedWire)) hide(m->smallArrow, "smallArrow");
-  if (rowRuns(ItemType::BlueWire)) hide(m->smallLeftArrow, "smallLeftArrow");
-  if (rowRuns(ItemType::SolderingGun, /*always=*/true)) stopIndicatorAnimations();
-  if (rowRuns(ItemType::Buffer, /*always=*/true)) {
-    enableOwnAnimator(object());  // the buffer keeps spinning once started
-    stopIndicatorAnimations();
-  }
-  if (rowRuns(ItemType::NailTray)) concealTarget();
-  if (rowRuns(ItemType::Lens)) {
-    show(m->camIndicator, "camIndicator");
-    hide(m->camArrow, "camArrow");
-  }
-  if (rowRuns(ItemType::NewLens)) {
-    show(m->indicator, "indicator");
-    hide(m->ArrowIndicator, "ArrowIndicator");
-  }
-  if (rowRuns(ItemType::NewProtector)) hide(m->smallArrowRight, "smallArrowRight");
-  if (rowRuns(ItemType::brokenMore)) concealTarget();
-  if (rowRuns(ItemType::NewMore)) concealTarget();
+// Kind, for which items, what the press does, what the release undoes.
+std::span<const Drag_GameConsole::Reaction> Drag_GameConsole::reactions() {
+  using R = Reaction;
+  using M = GameConsoleManager;
+  static const Reaction kRows[] = {
+      {ItemType::CamerBack, kNeedsPlace,
+       [](Drag_GameConsole& item, M& m) {
+         gameLog("indicator");
+         R::swapHint<&M::indicator, &M::ArrowIndicator>(item, m);
+       },
+       R::swapHint<&M::ArrowIndicator, &M::indicator>},
+      {ItemType::brokenParts, kNeedsPlace,
+       [](Drag_GameConsole& item, M& m) {
+         item.revealTarget();
+         // The tray belongs to the level: its slide must outlive this item, which its pocket
+         // may take before the tray is in.
+         m.moveLocal(m.tray, kTrayInPlace, kTraySeconds);
+       },
+       R::concealPlace},
+      {ItemType::NewParts, kNeedsPlace, R::revealPlace, R::concealPlace},
+      {ItemType::RedWire, kNeedsPlace, R::showHint<&M::smallArrow>, R::hideHint<&M::smallArrow>},
+      {ItemType::BlueWire, kNeedsPlace, R::showHint<&M::smallLeftArrow>,
+       R::hideHint<&M::smallLeftArrow>},
+      {ItemType::SolderingGun, kAnyItem, R::startPulse, R::stopPulse},
+      {ItemType::Buffer, kAnyItem,
+       [](Drag_GameConsole& item, M&) {
+         enableOwnAnimator(item.object());
+         item.startIndicatorAnimations();
+       },
+       [](Drag_GameConsole& item, M&) {
+         enableOwnAnimator(item.object());  // the buffer keeps spinning once started
+         item.stopIndicatorAnimations();
+       }},
+      {ItemType::NailTray, kNeedsPlace, R::revealPlace, R::concealPlace},
+      {ItemType::Lens, kNeedsPlace, R::swapHint<&M::camIndicator, &M::camArrow>,
+       R::swapHint<&M::camArrow, &M::camIndicator>},
+      {ItemType::NewLens, kNeedsPlace, R::swapHint<&M::indicator, &M::ArrowIndicator>,
+       R::swapHint<&M::ArrowIndicator, &M::indicator>},
+      {ItemType::NewProtector, kNeedsPlace, R::showHint<&M::smallArrowRight>,
+       R::hideHint<&M::smallArrowRight>},
+      {ItemType::brokenMore, kNeedsPlace,
+       [](Drag_GameConsole& item, M& m) {
+         item.revealTarget();
+         m.moveLocal(m.brokenMoreTray, kTrayInPlace, kTraySeconds);
+       },
+       R::concealPlace},
+      {ItemType::NewMore, kNeedsPlace, R::revealPlace, R::concealPlace},
+  };
+  return kRows;
 }
 
 }  // namespace fb::console

@@ -1,9 +1,11 @@
 #pragma once
 // The game console level's draggable item. Holding an item shows where it belongs (its place,
 // a hint arrow, the tray it goes into); letting go undoes that.
+#include <span>
 #include <string_view>
 
 #include "core/draggable_item.h"
+#include "core/item_reactions.h"
 #include "levels/console/game_console_manager.h"
 
 namespace fb::console {
@@ -11,14 +13,14 @@ namespace fb::console {
 class Drag_GameConsole : public DraggableFor<GameConsoleManager> {
  public:
   static constexpr std::string_view kTypeName = "Drag_GameConsole";
+  using Reaction = ItemReaction<Drag_GameConsole, GameConsoleManager>;
 
  protected:
-  void pressReactions() override;
-  void releaseReactions() override;
+  void pressReactions() override { runReactions(*this, reactions(), &Reaction::press); }
+  void releaseReactions() override { runReactions(*this, reactions(), &Reaction::release); }
 
  private:
-  // Rows whose kind is not "always" only run for an item that names its place.
-  bool rowRuns(ItemType kind, bool always = false) const;
+  static std::span<const Reaction> reactions();
 };
 
 }  // namespace fb::console

@@ -13,82 +13,62 @@ void setOwnAnimator(GameObject& item, bool enabled) {
 }
 }  // namespace
 
-bool Drag_Drone::rowRuns(ItemType kind, bool always) const {
-  return itemType == kind && (always || myMainObj);
-}
-
-void Drag_Drone::pressReactions() {
-  DroneManager* m = controller();
-  if (!m) return;
-  if (rowRuns(ItemType::CamerBack)) {
-    setOwnAnimator(object(), false);
-    show(m->ArrowIndicator, "ArrowIndicator");
-  }
-  if (rowRuns(ItemType::brokenParts)) {
-    revealTarget();
-    // The tray belongs to the level: its slide must outlive this item, which the tray may take
-    // before it is in.
-    m->moveLocal(m->tray, kTrayInPlace, kTraySeconds);
-  }
-  if (rowRuns(ItemType::NewParts)) revealTarget();
-  if (rowRuns(ItemType::RedWire)) show(m->smallArrow, "smallArrow");
-  if (rowRuns(ItemType::BlueWire)) show(m->smallLeftArrow, "smallLeftArrow");
-  if (rowRuns(ItemType::SolderingGun, /*always=*/true)) startIndicatorAnimations();
-  if (rowRuns(ItemType::Buffer, /*always=*/true)) {
-    setOwnAnimator(object(), true);
-    startIndicatorAnimations();
-  }
-  if (rowRuns(ItemType::NailTray)) revealTarget();
-  if (rowRuns(ItemType::Lens)) {
-    hide(m->camIndicator, "camIndicator");
-    show(m->camArrow, "camArrow");
-  }
-  if (rowRuns(ItemType::NewLens)) show(m->indicator, "indicator");
-  if (rowRuns(ItemType::NewProtector)) {
-    hide(m->indicator, "indicator");
-    show(m->ArrowIndicator, "ArrowIndicator");
-  }
-  if (rowRuns(ItemType::RustRemover)) startIndicatorAnimations();
-  if (rowRuns(ItemType::keyRemover)) show(m->indicator, "indicator");
-  if (rowRuns(ItemType::greese)) setAnimatorEnabled(m->speakerUnit, true, "speakerUnit");
-  if (rowRuns(ItemType::brokenMore)) {
-    revealTarget();
-    m->moveLocal(m->brokenMoreTray, kTrayInPlace, kTraySeconds);
-  }
-  if (rowRuns(ItemType::NewMore)) revealTarget();
-}
-
-void Drag_Drone::releaseReactions() {
-  DroneManager* m = controller();
-  if (!m) return;
-  if (rowRuns(ItemType::CamerBack)) {
-    setOwnAnimator(object(), true);
-    hide(m->ArrowIndicator, "ArrowIndicator");
-  }
-  if (rowRuns(ItemType::brokenParts)) concealTarget();
-  if (rowRuns(ItemType::NewParts)) concealTarget();
-  if (rowRuns(ItemType::RedWire)) hide(m->smallArrow, "smallArrow");
-  if (rowRuns(ItemType::BlueWire)) hide(m->smallLeftArrow, "smallLeftArrow");
-  if (rowRuns(ItemType::SolderingGun, /*always=*/true)) stopIndicatorAnimations();
-  if (rowRuns(ItemType::Buffer, /*always=*/true)) {
-    setOwnAnimator(object(), true);  // the buffer keeps spinning once started
-    stopIndicatorAnimations();
-  }
-  if (rowRuns(ItemType::NailTray)) concealTarget();
-  if (rowRuns(ItemType::Lens)) {
-    show(m->camIndicator, "camIndicator");
-    hide(m->camArrow, "camArrow");
-  }
-  if (rowRuns(ItemType::NewLens)) hide(m->indicator, "indicator");
-  if (rowRuns(ItemType::NewProtector)) {
-    show(m->indicator, "indicator");
-    hide(m->ArrowIndicator, "ArrowIndicator");
-  }
-  if (rowRuns(ItemType::RustRemover)) stopIndicatorAnimations();
-  if (rowRuns(ItemType::keyRemover)) hide(m->indicator, "indicator");
-  if (rowRuns(ItemType::greese)) setAnimatorEnabled(m->speakerUnit, false, "speakerUnit");
-  if (rowRuns(ItemType::brokenMore)) concealTarget();
-  if (rowRuns(ItemType::NewMore)) concealTarget();
+// Kind, for which items, what the press does, what the release undoes.
+std::span<const Drag_Drone::Reaction> Drag_Drone::reactions() {
+  using R = Reaction;
+  using M = DroneManager;
+  static const Reaction kRows[] = {
+      {ItemType::CamerBack, kNeedsPlace,
+       [](Drag_Drone& item, M& m) {
+         setOwnAnimator(item.object(), false);
+         R::showHint<&M::ArrowIndicator>(item, m);
+       },
+       [](Drag_Drone& item, M& m) {
+         setOwnAnimator(item.object(), true);
+         R::hideHint<&M::ArrowIndicator>(item, m);
+       }},
+      {ItemType::brokenParts, kNeedsPlace,
+       [](Drag_Drone& item, M& m) {
+         item.revealTarget();
+         // The tray belongs to the level: its slide must outlive this item, which the tray may
+         // take before it is in.
+         m.moveLocal(m.tray, kTrayInPlace, kTraySeconds);
+       },
+       R::concealPlace},
+      {ItemType::NewParts, kNeedsPlace, R::revealPlace, R::concealPlace},
+      {ItemType::RedWire, kNeedsPlace, R::showHint<&M::smallArrow>, R::hideHint<&M::smallArrow>},
+      {ItemType::BlueWire, kNeedsPlace, R::showHint<&M::smallLeftArrow>,
+       R::hideHint<&M::smallLeftArrow>},
+      {ItemType::SolderingGun, kAnyItem, R::startPulse, R::stopPulse},
+      {ItemType::Buffer, kAnyItem,
+       [](Drag_Drone& item, M&) {
+         setOwnAnimator(item.object(), true);
+         item.startIndicatorAnimations();
+       },
+       [](Drag_Drone& item, M&) {
+         setOwnAnimator(item.object(), true);  // the buffer keeps spinning once started
+         item.stopIndicatorAnimations();
+       }},
+      {ItemType::NailTray, kNeedsPlace, R::revealPlace, R::concealPlace},
+      {ItemType::Lens, kNeedsPlace, R::swapHint<&M::camIndicator, &M::camArrow>,
+       R::swapHint<&M::camArrow, &M::camIndicator>},
+      {ItemType::NewLens, kNeedsPlace, R::showHint<&M::indicator>, R::hideHint<&M::indicator>},
+      {ItemType::NewProtector, kNeedsPlace, R::swapHint<&M::indicator, &M::ArrowIndicator>,
+       R::swapHint<&M::ArrowIndicator, &M::indicator>},
+      {ItemType::RustRemover, kNeedsPlace, R::startPulse, R::stopPulse},
+      {ItemType::keyRemover, kNeedsPlace, R::showHint<&M::indicator>, R::hideHint<&M::indicator>},
+      {ItemType::greese, kNeedsPlace,
+       [](Drag_Drone&, M& m) { setAnimatorEnabled(m.speakerUnit, true, "speakerUnit"); },
+       [](Drag_Drone&, M& m) { setAnimatorEnabled(m.speakerUnit, false, "speakerUnit"); }},
+      {ItemType::brokenMore, kNeedsPlace,
+       [](Drag_Drone& item, M& m) {
+         item.revealTarget();
+         m.moveLocal(m.brokenMoreTray, kTrayInPlace, kTraySeconds);
+       },
+       R::concealPlace},
+      {ItemType::NewMore, kNeedsPlace, R::revealPlace, R::concealPlace},
+  };
+  return kRows;
 }
 
 }  // namespace fb::drone

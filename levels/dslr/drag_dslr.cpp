@@ -13,62 +13,46 @@ void enableOwnAnimator(GameObject& item) {
 }
 }  // namespace
 
-bool Drag_DSLR::rowRuns(ItemType kind, bool always) const {
-  return itemType == kind && (always || myMainObj);
-}
-
-void Drag_DSLR::pressReactions() {
-  DSLRManager* m = controller();
-  if (!m) return;
-  if (rowRuns(ItemType::CamerBack)) {
-    gameLog("indicator");
-    hide(m->indicator, "indicator");
-    show(m->ArrowIndicator, "ArrowIndicator");
-  }
-  if (rowRuns(ItemType::brokenParts)) {
-    revealTarget();
-    // The tray belongs to the level: its slide must outlive this item, which its slot may take
-    // before the tray is in.
-    m->moveLocal(m->tray, kTrayInPlace, kTraySeconds);
-  }
-  if (rowRuns(ItemType::NewParts)) revealTarget();
-  if (rowRuns(ItemType::RedWire)) show(m->smallArrow, "smallArrow");
-  if (rowRuns(ItemType::BlueWire)) show(m->smallLeftArrow, "smallLeftArrow");
-  if (rowRuns(ItemType::SolderingGun, /*always=*/true)) startIndicatorAnimations();
-  if (rowRuns(ItemType::Buffer, /*always=*/true)) {
-    enableOwnAnimator(object());
-    startIndicatorAnimations();
-  }
-  if (rowRuns(ItemType::NailTray)) revealTarget();
-  if (rowRuns(ItemType::Lens)) {
-    hide(m->camIndicator, "camIndicator");
-    show(m->camArrow, "camArrow");
-  }
-  if (rowRuns(ItemType::NewLens)) show(m->camIndicator, "camIndicator");
-}
-
-void Drag_DSLR::releaseReactions() {
-  DSLRManager* m = controller();
-  if (!m) return;
-  if (rowRuns(ItemType::CamerBack)) {
-    show(m->indicator, "indicator");
-    hide(m->ArrowIndicator, "ArrowIndicator");
-  }
-  if (rowRuns(ItemType::brokenParts)) concealTarget();
-  if (rowRuns(ItemType::NewParts)) concealTarget();
-  if (rowRuns(ItemType::RedWire)) hide(m->smallArrow, "smallArrow");
-  if (rowRuns(ItemType::BlueWire)) hide(m->smallLeftArrow, "smallLeftArrow");
-  if (rowRuns(ItemType::SolderingGun, /*always=*/true)) stopIndicatorAnimations();
-  if (rowRuns(ItemType::Buffer, /*always=*/true)) {
-    enableOwnAnimator(object());  // the buffer keeps spinning once started
-    stopIndicatorAnimations();
-  }
-  if (rowRuns(ItemType::NailTray)) concealTarget();
-  if (rowRuns(ItemType::Lens)) {
-    show(m->camIndicator, "camIndicator");
-    hide(m->camArrow, "camArrow");
-  }
-  if (rowRuns(ItemType::NewLens)) hide(m->camIndicator, "camIndicator");
+// Kind, for which items, what the press does, what the release undoes.
+std::span<const Drag_DSLR::Reaction> Drag_DSLR::reactions() {
+  using R = Reaction;
+  using M = DSLRManager;
+  static const Reaction kRows[] = {
+      {ItemType::CamerBack, kNeedsPlace,
+       [](Drag_DSLR& item, M& m) {
+         gameLog("indicator");
+         R::swapHint<&M::indicator, &M::ArrowIndicator>(item, m);
+       },
+       R::swapHint<&M::ArrowIndicator, &M::indicator>},
+      {ItemType::brokenParts, kNeedsPlace,
+       [](Drag_DSLR& item, M& m) {
+         item.revealTarget();
+         // The tray belongs to the level: its slide must outlive this item, which its slot may
+         // take before the tray is in.
+         m.moveLocal(m.tray, kTrayInPlace, kTraySeconds);
+       },
+       R::concealPlace},
+      {ItemType::NewParts, kNeedsPlace, R::revealPlace, R::concealPlace},
+      {ItemType::RedWire, kNeedsPlace, R::showHint<&M::smallArrow>, R::hideHint<&M::smallArrow>},
+      {ItemType::BlueWire, kNeedsPlace, R::showHint<&M::smallLeftArrow>,
+       R::hideHint<&M::smallLeftArrow>},
+      {ItemType::SolderingGun, kAnyItem, R::startPulse, R::stopPulse},
+      {ItemType::Buffer, kAnyItem,
+       [](Drag_DSLR& item, M&) {
+         enableOwnAnimator(item.object());
+         item.startIndicatorAnimations();
+       },
+       [](Drag_DSLR& item, M&) {
+         enableOwnAnimator(item.object());  // the buffer keeps spinning once started
+         item.stopIndicatorAnimations();
+       }},
+      {ItemType::NailTray, kNeedsPlace, R::revealPlace, R::concealPlace},
+      {ItemType::Lens, kNeedsPlace, R::swapHint<&M::camIndicator, &M::camArrow>,
+       R::swapHint<&M::camArrow, &M::camIndicator>},
+      {ItemType::NewLens, kNeedsPlace, R::showHint<&M::camIndicator>,
+       R::hideHint<&M::camIndicator>},
+  };
+  return kRows;
 }
 
 }  // namespace fb::dslr

@@ -1,9 +1,11 @@
 #pragma once
 // The DSLR level's draggable item. Holding an item shows where it belongs (its spot, a hint
 // arrow, the tool's hint animations); letting go undoes that.
+#include <span>
 #include <string_view>
 
 #include "core/draggable_item.h"
+#include "core/item_reactions.h"
 #include "levels/dslr/dslr_manager.h"
 
 namespace fb::dslr {
@@ -11,14 +13,14 @@ namespace fb::dslr {
 class Drag_DSLR : public DraggableFor<DSLRManager> {
  public:
   static constexpr std::string_view kTypeName = "Drag_DSLR";
+  using Reaction = ItemReaction<Drag_DSLR, DSLRManager>;
 
  protected:
-  void pressReactions() override;
-  void releaseReactions() override;
+  void pressReactions() override { runReactions(*this, reactions(), &Reaction::press); }
+  void releaseReactions() override { runReactions(*this, reactions(), &Reaction::release); }
 
  private:
-  // Rows whose kind is not "always" only run for an item that names its spot.
-  bool rowRuns(ItemType kind, bool always = false) const;
+  static std::span<const Reaction> reactions();
 };
 
 }  // namespace fb::dslr

@@ -11,78 +11,67 @@ constexpr float kTraySeconds = 1;
 void setOwnAnimator(GameObject& item, bool enabled) {
   if (auto* a = item.get<Animator>()) a->setEnabled(enabled);
 }
+
+// The ring serves several steps: it goes to the place this item is for.
+void ringThePlace(Drag_HeadPhones& item, HeadPhoneManager& m) {
+  showHintOn(m.indicator, item.myMainObj, "indicator");
+}
 }  // namespace
 
-bool Drag_HeadPhones::rowRuns(ItemType kind, bool always) const {
-  return itemType == kind && (always || myMainObj);
-}
-
-void Drag_HeadPhones::pressReactions() {
-  HeadPhoneManager* m = controller();
-  if (!m) return;
-  if (rowRuns(ItemType::brokenParts)) {
-    revealTarget();
-    // The tray belongs to the level: its slide must outlive this item.
-    m->moveLocal(m->tray, kTrayInPlace, kTraySeconds);
-  }
-  if (rowRuns(ItemType::NewParts)) revealTarget();
-  if (rowRuns(ItemType::RedWire)) show(m->smallArrow, "smallArrow");
-  if (rowRuns(ItemType::BlueWire)) show(m->smallLeftArrow, "smallLeftArrow");
-  if (rowRuns(ItemType::SolderingGun, /*always=*/true)) startIndicatorAnimations();
-  if (rowRuns(ItemType::Buffer, /*always=*/true)) {
-    setOwnAnimator(object(), true);
-    startIndicatorAnimations();
-  }
-  if (rowRuns(ItemType::NailTray)) revealTarget();
-  if (rowRuns(ItemType::Lens)) {
-    hide(m->camIndicator, "camIndicator");
-    show(m->camArrow, "camArrow");
-  }
-  // The ring serves several steps: it goes to the place this item is for.
-  if (rowRuns(ItemType::NewLens)) showHintOn(m->indicator, myMainObj, "indicator");
-  if (rowRuns(ItemType::NewProtector)) {
-    setOwnAnimator(object(), false);  // the pad stops wobbling while it is held
-    show(m->ArrowIndicator, "ArrowIndicator");
-  }
-  if (rowRuns(ItemType::keyRemover)) showHintOn(m->indicator, myMainObj, "indicator");
-  if (rowRuns(ItemType::greese)) setAnimatorEnabled(m->speakerUnit, true, "speakerUnit");
-  if (rowRuns(ItemType::brokenMore)) {
-    revealTarget();
-    m->moveLocal(m->brokenMoreTray, kTrayInPlace, kTraySeconds);
-  }
-  if (rowRuns(ItemType::NewMore)) revealTarget();
-}
-
-void Drag_HeadPhones::releaseReactions() {
-  HeadPhoneManager* m = controller();
-  if (!m) return;
-  if (rowRuns(ItemType::CamerBack)) {
-    show(m->indicator, "indicator");
-    hide(m->ArrowIndicator, "ArrowIndicator");
-  }
-  if (rowRuns(ItemType::brokenParts)) concealTarget();
-  if (rowRuns(ItemType::NewParts)) concealTarget();
-  if (rowRuns(ItemType::RedWire)) hide(m->smallArrow, "smallArrow");
-  if (rowRuns(ItemType::BlueWire)) hide(m->smallLeftArrow, "smallLeftArrow");
-  if (rowRuns(ItemType::SolderingGun, /*always=*/true)) stopIndicatorAnimations();
-  if (rowRuns(ItemType::Buffer, /*always=*/true)) {
-    setOwnAnimator(object(), true);  // the buffer keeps spinning once started
-    stopIndicatorAnimations();
-  }
-  if (rowRuns(ItemType::NailTray)) concealTarget();
-  if (rowRuns(ItemType::Lens)) {
-    show(m->camIndicator, "camIndicator");
-    hide(m->camArrow, "camArrow");
-  }
-  if (rowRuns(ItemType::NewLens)) hide(m->indicator, "indicator");
-  if (rowRuns(ItemType::NewProtector)) {
-    setOwnAnimator(object(), true);
-    hide(m->ArrowIndicator, "ArrowIndicator");
-  }
-  if (rowRuns(ItemType::keyRemover)) hide(m->indicator, "indicator");
-  if (rowRuns(ItemType::greese)) setAnimatorEnabled(m->speakerUnit, false, "speakerUnit");
-  if (rowRuns(ItemType::brokenMore)) concealTarget();
-  if (rowRuns(ItemType::NewMore)) concealTarget();
+// Kind, for which items, what the press does, what the release undoes. A held cover shows
+// nothing, but letting it go brings the ring back.
+std::span<const Drag_HeadPhones::Reaction> Drag_HeadPhones::reactions() {
+  using R = Reaction;
+  using M = HeadPhoneManager;
+  static const Reaction kRows[] = {
+      {ItemType::CamerBack, kNeedsPlace, nullptr, R::swapHint<&M::ArrowIndicator, &M::indicator>},
+      {ItemType::brokenParts, kNeedsPlace,
+       [](Drag_HeadPhones& item, M& m) {
+         item.revealTarget();
+         // The tray belongs to the level: its slide must outlive this item.
+         m.moveLocal(m.tray, kTrayInPlace, kTraySeconds);
+       },
+       R::concealPlace},
+      {ItemType::NewParts, kNeedsPlace, R::revealPlace, R::concealPlace},
+      {ItemType::RedWire, kNeedsPlace, R::showHint<&M::smallArrow>, R::hideHint<&M::smallArrow>},
+      {ItemType::BlueWire, kNeedsPlace, R::showHint<&M::smallLeftArrow>,
+       R::hideHint<&M::smallLeftArrow>},
+      {ItemType::SolderingGun, kAnyItem, R::startPulse, R::stopPulse},
+      {ItemType::Buffer, kAnyItem,
+       [](Drag_HeadPhones& item, M&) {
+         setOwnAnimator(item.object(), true);
+         item.startIndicatorAnimations();
+       },
+       [](Drag_HeadPhones& item, M&) {
+         setOwnAnimator(item.object(), true);  // the buffer keeps spinning once started
+         item.stopIndicatorAnimations();
+       }},
+      {ItemType::NailTray, kNeedsPlace, R::revealPlace, R::concealPlace},
+      {ItemType::Lens, kNeedsPlace, R::swapHint<&M::camIndicator, &M::camArrow>,
+       R::swapHint<&M::camArrow, &M::camIndicator>},
+      {ItemType::NewLens, kNeedsPlace, ringThePlace, R::hideHint<&M::indicator>},
+      {ItemType::NewProtector, kNeedsPlace,
+       [](Drag_HeadPhones& item, M& m) {
+         setOwnAnimator(item.object(), false);  // the pad stops wobbling while it is held
+         R::showHint<&M::ArrowIndicator>(item, m);
+       },
+       [](Drag_HeadPhones& item, M& m) {
+         setOwnAnimator(item.object(), true);
+         R::hideHint<&M::ArrowIndicator>(item, m);
+       }},
+      {ItemType::keyRemover, kNeedsPlace, ringThePlace, R::hideHint<&M::indicator>},
+      {ItemType::greese, kNeedsPlace,
+       [](Drag_HeadPhones&, M& m) { setAnimatorEnabled(m.speakerUnit, true, "speakerUnit"); },
+       [](Drag_HeadPhones&, M& m) { setAnimatorEnabled(m.speakerUnit, false, "speakerUnit"); }},
+      {ItemType::brokenMore, kNeedsPlace,
+       [](Drag_HeadPhones& item, M& m) {
+         item.revealTarget();
+         m.moveLocal(m.brokenMoreTray, kTrayInPlace, kTraySeconds);
+       },
+       R::concealPlace},
+      {ItemType::NewMore, kNeedsPlace, R::revealPlace, R::concealPlace},
+  };
+  return kRows;
 }
 
 }  // namespace fb::headphone

@@ -9,87 +9,63 @@ constexpr Vec3 kBrokenTrayIn{6.69f, 0, 0};
 constexpr float kTraySeconds = 1;
 }  // namespace
 
-bool Drag_LAPTOP::rowRuns(ItemType kind, bool always) const {
-  return itemType == kind && (always || myMainObj);
-}
-
 void Drag_LAPTOP::enableOwnAnimator() {
   if (auto* a = object().get<Animator>()) a->setEnabled(true);
 }
 
-void Drag_LAPTOP::pressReactions() {
-  LAPTOPManager* m = controller();
-  if (!m) return;
-  if (rowRuns(ItemType::CamerBack)) {
-    gameLog("indicator");
-    hide(m->indicator, "indicator");
-    show(m->ArrowIndicator, "ArrowIndicator");
-  }
-  if (rowRuns(ItemType::brokenParts)) {
-    revealTarget();
-    // The tray belongs to the level: its slide must outlive this item, which its slot may take
-    // before the tray is in.
-    m->moveLocal(m->brokenTray, kBrokenTrayIn, kTraySeconds);
-  }
-  if (rowRuns(ItemType::NewParts)) revealTarget();
-  if (rowRuns(ItemType::RedWire)) show(m->smallArrow, "smallArrow");
-  if (rowRuns(ItemType::BlueWire)) show(m->smallLeftArrow, "smallLeftArrow");
-  if (rowRuns(ItemType::SolderingGun, /*always=*/true)) startIndicatorAnimations();
-  if (rowRuns(ItemType::Buffer)) startIndicatorAnimations();
-  if (rowRuns(ItemType::NailTray)) revealTarget();
-  if (rowRuns(ItemType::Lens)) {
-    hide(m->LidIndicator, "LidIndicator");
-    show(m->camArrow, "camArrow");
-  }
-  if (rowRuns(ItemType::NewLens)) show(m->LidIndicator, "LidIndicator");
-  if (rowRuns(ItemType::NewProtector)) show(m->ArrowIndicator, "ArrowIndicator");
-  if (rowRuns(ItemType::Belts)) show(m->ssDArrow, "ssDArrow");
-  if (rowRuns(ItemType::RemoveDisplay)) {
-    hide(m->LidIndicator, "LidIndicator");
-    show(m->camArrow, "camArrow");
-  }
-  if (rowRuns(ItemType::RustRemover)) startIndicatorAnimations();
-  if (rowRuns(ItemType::keyRemover, /*always=*/true)) {
-    enableOwnAnimator();
-    startIndicatorAnimations();
-  }
-  if (rowRuns(ItemType::NewKeys)) revealTarget();
-  if (rowRuns(ItemType::plate)) show(m->ArrowIndicator, "ArrowIndicator");
-  if (rowRuns(ItemType::newPlate)) show(m->plateIndic, "plateIndic");
-  if (rowRuns(ItemType::greese)) show(m->plateIndic, "plateIndic");
-}
-
-void Drag_LAPTOP::releaseReactions() {
-  LAPTOPManager* m = controller();
-  if (!m) return;
-  // CamerBack leaves its hints as the press set them.
-  if (rowRuns(ItemType::brokenParts)) concealTarget();  // the tray stays where the press sent it
-  if (rowRuns(ItemType::NewParts)) concealTarget();
-  if (rowRuns(ItemType::RedWire)) hide(m->smallArrow, "smallArrow");
-  if (rowRuns(ItemType::BlueWire)) hide(m->smallLeftArrow, "smallLeftArrow");
-  if (rowRuns(ItemType::SolderingGun, /*always=*/true)) stopIndicatorAnimations();
-  if (rowRuns(ItemType::Buffer)) stopIndicatorAnimations();
-  if (rowRuns(ItemType::NailTray)) concealTarget();
-  if (rowRuns(ItemType::Lens)) {
-    show(m->LidIndicator, "LidIndicator");
-    hide(m->camArrow, "camArrow");
-  }
-  if (rowRuns(ItemType::NewLens)) hide(m->LidIndicator, "LidIndicator");
-  if (rowRuns(ItemType::NewProtector)) hide(m->ArrowIndicator, "ArrowIndicator");
-  if (rowRuns(ItemType::Belts)) hide(m->ssDArrow, "ssDArrow");
-  if (rowRuns(ItemType::RemoveDisplay)) {
-    show(m->LidIndicator, "LidIndicator");
-    hide(m->camArrow, "camArrow");
-  }
-  if (rowRuns(ItemType::RustRemover)) stopIndicatorAnimations();
-  if (rowRuns(ItemType::keyRemover, /*always=*/true)) {
-    enableOwnAnimator();  // the remover keeps working once started
-    stopIndicatorAnimations();
-  }
-  if (rowRuns(ItemType::NewKeys)) concealTarget();
-  if (rowRuns(ItemType::plate)) hide(m->ArrowIndicator, "ArrowIndicator");
-  if (rowRuns(ItemType::newPlate)) hide(m->plateIndic, "plateIndic");
-  if (rowRuns(ItemType::greese)) hide(m->plateIndic, "plateIndic");
+// Kind, for which items, what the press does, what the release undoes. A cover let go leaves
+// its hints as the press set them.
+std::span<const Drag_LAPTOP::Reaction> Drag_LAPTOP::reactions() {
+  using R = Reaction;
+  using M = LAPTOPManager;
+  static const Reaction kRows[] = {
+      {ItemType::CamerBack, kNeedsPlace,
+       [](Drag_LAPTOP& item, M& m) {
+         gameLog("indicator");
+         R::swapHint<&M::indicator, &M::ArrowIndicator>(item, m);
+       },
+       nullptr},
+      {ItemType::brokenParts, kNeedsPlace,
+       [](Drag_LAPTOP& item, M& m) {
+         item.revealTarget();
+         // The tray belongs to the level: its slide must outlive this item, which its slot may
+         // take before the tray is in.
+         m.moveLocal(m.brokenTray, kBrokenTrayIn, kTraySeconds);
+       },
+       R::concealPlace},  // the tray stays where the press sent it
+      {ItemType::NewParts, kNeedsPlace, R::revealPlace, R::concealPlace},
+      {ItemType::RedWire, kNeedsPlace, R::showHint<&M::smallArrow>, R::hideHint<&M::smallArrow>},
+      {ItemType::BlueWire, kNeedsPlace, R::showHint<&M::smallLeftArrow>,
+       R::hideHint<&M::smallLeftArrow>},
+      {ItemType::SolderingGun, kAnyItem, R::startPulse, R::stopPulse},
+      {ItemType::Buffer, kNeedsPlace, R::startPulse, R::stopPulse},
+      {ItemType::NailTray, kNeedsPlace, R::revealPlace, R::concealPlace},
+      {ItemType::Lens, kNeedsPlace, R::swapHint<&M::LidIndicator, &M::camArrow>,
+       R::swapHint<&M::camArrow, &M::LidIndicator>},
+      {ItemType::NewLens, kNeedsPlace, R::showHint<&M::LidIndicator>,
+       R::hideHint<&M::LidIndicator>},
+      {ItemType::NewProtector, kNeedsPlace, R::showHint<&M::ArrowIndicator>,
+       R::hideHint<&M::ArrowIndicator>},
+      {ItemType::Belts, kNeedsPlace, R::showHint<&M::ssDArrow>, R::hideHint<&M::ssDArrow>},
+      {ItemType::RemoveDisplay, kNeedsPlace, R::swapHint<&M::LidIndicator, &M::camArrow>,
+       R::swapHint<&M::camArrow, &M::LidIndicator>},
+      {ItemType::RustRemover, kNeedsPlace, R::startPulse, R::stopPulse},
+      {ItemType::keyRemover, kAnyItem,
+       [](Drag_LAPTOP& item, M&) {
+         item.enableOwnAnimator();
+         item.startIndicatorAnimations();
+       },
+       [](Drag_LAPTOP& item, M&) {
+         item.enableOwnAnimator();  // the remover keeps working once started
+         item.stopIndicatorAnimations();
+       }},
+      {ItemType::NewKeys, kNeedsPlace, R::revealPlace, R::concealPlace},
+      {ItemType::plate, kNeedsPlace, R::showHint<&M::ArrowIndicator>,
+       R::hideHint<&M::ArrowIndicator>},
+      {ItemType::newPlate, kNeedsPlace, R::showHint<&M::plateIndic>, R::hideHint<&M::plateIndic>},
+      {ItemType::greese, kNeedsPlace, R::showHint<&M::plateIndic>, R::hideHint<&M::plateIndic>},
+  };
+  return kRows;
 }
 
 }  // namespace fb::laptop

@@ -1,9 +1,11 @@
 #pragma once
 // The laptop level's draggable item. Holding an item shows where it belongs (its spot, a hint
 // arrow or ring, the tool's hint animations); letting go undoes that.
+#include <span>
 #include <string_view>
 
 #include "core/draggable_item.h"
+#include "core/item_reactions.h"
 #include "levels/laptop/laptop_manager.h"
 
 namespace fb::laptop {
@@ -11,14 +13,14 @@ namespace fb::laptop {
 class Drag_LAPTOP : public DraggableFor<LAPTOPManager> {
  public:
   static constexpr std::string_view kTypeName = "Drag_LAPTOP";
+  using Reaction = ItemReaction<Drag_LAPTOP, LAPTOPManager>;
 
  protected:
-  void pressReactions() override;
-  void releaseReactions() override;
+  void pressReactions() override { runReactions(*this, reactions(), &Reaction::press); }
+  void releaseReactions() override { runReactions(*this, reactions(), &Reaction::release); }
 
  private:
-  // Rows whose kind is not "always" only run for an item that names its spot.
-  bool rowRuns(ItemType kind, bool always = false) const;
+  static std::span<const Reaction> reactions();
   void enableOwnAnimator();
 };
 

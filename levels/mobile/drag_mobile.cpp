@@ -9,10 +9,6 @@ constexpr Vec3 kTrayInPlace{7.33f, -0.45f, 0};
 constexpr float kTraySeconds = 1;
 }  // namespace
 
-bool Drag_Mobile::rowRuns(ItemType kind, bool always) const {
-  return itemType == kind && (always || myMainObj);
-}
-
 void Drag_Mobile::setOwnAnimator(bool enabled) {
   if (auto* a = object().get<Animator>()) a->setEnabled(enabled);
 }
@@ -22,71 +18,58 @@ void Drag_Mobile::showSpotPicture(bool shown) {
   setAnimatorEnabled(myMainObj, shown, "myMainObj");
 }
 
-void Drag_Mobile::pressReactions() {
-  MOBILEManager* m = controller();
-  if (!m) return;
-  if (rowRuns(ItemType::NewProtector)) show(m->smallArrowRight, "smallArrowRight");
-  if (rowRuns(ItemType::CamerBack)) {
-    gameLog("indicator");
-    hide(m->indicator, "indicator");
-    show(m->ArrowIndicator, "ArrowIndicator");
-  }
-  if (rowRuns(ItemType::brokenParts)) {
-    revealTarget();
-    // The tray belongs to the level: its slide must outlive this item, which its slot may take
-    // before the tray is in.
-    m->moveLocal(m->tray, kTrayInPlace, kTraySeconds);
-  }
-  if (rowRuns(ItemType::NewParts)) revealTarget();
-  if (rowRuns(ItemType::SolderingGun, /*always=*/true)) startIndicatorAnimations();
-  if (rowRuns(ItemType::Buffer, /*always=*/true)) {
-    setOwnAnimator(true);
-    startIndicatorAnimations();
-  }
-  if (rowRuns(ItemType::NailTray)) revealTarget();
-  if (rowRuns(ItemType::NewBattery)) show(m->indicator, "indicator");
-  if (rowRuns(ItemType::NewLens)) show(m->ArrowIndicator, "ArrowIndicator");
-  if (rowRuns(ItemType::Belts)) {
-    stopIndicatorAnimations();
-    show(m->ArrowIndicator, "ArrowIndicator");
-  }
-  if (rowRuns(ItemType::newBelts, /*always=*/true)) showSpotPicture(true);
-  if (rowRuns(ItemType::RemoveDisplay)) {
-    hide(m->indicator, "indicator");
-    show(m->ArrowIndicator, "ArrowIndicator");
-  }
-  if (rowRuns(ItemType::RustRemover)) show(m->indicator, "indicator");
-}
-
-// The release rows run in an order of their own, the protector and belt kinds first.
-void Drag_Mobile::releaseReactions() {
-  MOBILEManager* m = controller();
-  if (!m) return;
-  if (rowRuns(ItemType::NewProtector)) hide(m->smallArrowRight, "smallArrowRight");
-  if (rowRuns(ItemType::Belts)) {
-    startIndicatorAnimations();
-    hide(m->ArrowIndicator, "ArrowIndicator");
-  }
-  if (rowRuns(ItemType::newBelts, /*always=*/true)) showSpotPicture(false);
-  if (rowRuns(ItemType::RemoveDisplay)) {
-    show(m->indicator, "indicator");
-    hide(m->ArrowIndicator, "ArrowIndicator");
-  }
-  if (rowRuns(ItemType::CamerBack)) {
-    show(m->indicator, "indicator");
-    hide(m->ArrowIndicator, "ArrowIndicator");
-  }
-  if (rowRuns(ItemType::brokenParts)) concealTarget();
-  if (rowRuns(ItemType::NewParts)) concealTarget();
-  if (rowRuns(ItemType::SolderingGun, /*always=*/true)) stopIndicatorAnimations();
-  if (rowRuns(ItemType::Buffer, /*always=*/true)) {
-    setOwnAnimator(true);  // the buffer keeps spinning once started
-    stopIndicatorAnimations();
-  }
-  if (rowRuns(ItemType::NailTray)) concealTarget();
-  if (rowRuns(ItemType::RustRemover)) hide(m->indicator, "indicator");
-  if (rowRuns(ItemType::NewBattery)) hide(m->indicator, "indicator");
-  if (rowRuns(ItemType::NewLens)) hide(m->ArrowIndicator, "ArrowIndicator");
+// Kind, for which items, what the press does, what the release undoes.
+std::span<const Drag_Mobile::Reaction> Drag_Mobile::reactions() {
+  using R = Reaction;
+  using M = MOBILEManager;
+  static const Reaction kRows[] = {
+      {ItemType::NewProtector, kNeedsPlace, R::showHint<&M::smallArrowRight>,
+       R::hideHint<&M::smallArrowRight>},
+      {ItemType::CamerBack, kNeedsPlace,
+       [](Drag_Mobile& item, M& m) {
+         gameLog("indicator");
+         R::swapHint<&M::indicator, &M::ArrowIndicator>(item, m);
+       },
+       R::swapHint<&M::ArrowIndicator, &M::indicator>},
+      {ItemType::brokenParts, kNeedsPlace,
+       [](Drag_Mobile& item, M& m) {
+         item.revealTarget();
+         // The tray belongs to the level: its slide must outlive this item, which its slot may
+         // take before the tray is in.
+         m.moveLocal(m.tray, kTrayInPlace, kTraySeconds);
+       },
+       R::concealPlace},
+      {ItemType::NewParts, kNeedsPlace, R::revealPlace, R::concealPlace},
+      {ItemType::SolderingGun, kAnyItem, R::startPulse, R::stopPulse},
+      {ItemType::Buffer, kAnyItem,
+       [](Drag_Mobile& item, M&) {
+         item.setOwnAnimator(true);
+         item.startIndicatorAnimations();
+       },
+       [](Drag_Mobile& item, M&) {
+         item.setOwnAnimator(true);  // the buffer keeps spinning once started
+         item.stopIndicatorAnimations();
+       }},
+      {ItemType::NailTray, kNeedsPlace, R::revealPlace, R::concealPlace},
+      {ItemType::NewBattery, kNeedsPlace, R::showHint<&M::indicator>, R::hideHint<&M::indicator>},
+      {ItemType::NewLens, kNeedsPlace, R::showHint<&M::ArrowIndicator>,
+       R::hideHint<&M::ArrowIndicator>},
+      {ItemType::Belts, kNeedsPlace,
+       [](Drag_Mobile& item, M& m) {
+         item.stopIndicatorAnimations();
+         R::showHint<&M::ArrowIndicator>(item, m);
+       },
+       [](Drag_Mobile& item, M& m) {
+         item.startIndicatorAnimations();
+         R::hideHint<&M::ArrowIndicator>(item, m);
+       }},
+      {ItemType::newBelts, kAnyItem, [](Drag_Mobile& item, M&) { item.showSpotPicture(true); },
+       [](Drag_Mobile& item, M&) { item.showSpotPicture(false); }},
+      {ItemType::RemoveDisplay, kNeedsPlace, R::swapHint<&M::indicator, &M::ArrowIndicator>,
+       R::swapHint<&M::ArrowIndicator, &M::indicator>},
+      {ItemType::RustRemover, kNeedsPlace, R::showHint<&M::indicator>, R::hideHint<&M::indicator>},
+  };
+  return kRows;
 }
 
 }  // namespace fb::mobile

@@ -13,82 +13,64 @@ void enableOwnAnimator(GameObject& item) {
 }
 }  // namespace
 
-bool Drag_Watch::rowRuns(ItemType kind, bool always) const {
-  return itemType == kind && (always || myMainObj);
-}
-
 void Drag_Watch::showPlace(bool shown) {
   setSpriteVisible(myMainObj, shown, "myMainObj");
   setAnimatorEnabled(myMainObj, shown, "myMainObj");
 }
 
-void Drag_Watch::pressReactions() {
-  WATCHManager* m = controller();
-  if (!m) return;
-  if (rowRuns(ItemType::CamerBack)) {
-    gameLog("indicator");
-    hide(m->indicator, "indicator");
-    show(m->ArrowIndicator, "ArrowIndicator");
-  }
-  if (rowRuns(ItemType::brokenParts)) {
-    revealTarget();
-    // The tray belongs to the level: its slide must outlive this item, which its slot may take
-    // before the tray is in.
-    m->moveLocal(m->tray, kTrayInPlace, kTraySeconds);
-  }
-  if (rowRuns(ItemType::NewParts)) revealTarget();
-  if (rowRuns(ItemType::RedWire)) show(m->smallArrow, "smallArrow");
-  if (rowRuns(ItemType::BlueWire)) show(m->smallLeftArrow, "smallLeftArrow");
-  if (rowRuns(ItemType::SolderingGun, /*always=*/true)) startIndicatorAnimations();
-  if (rowRuns(ItemType::Buffer, /*always=*/true)) {
-    enableOwnAnimator(object());
-    startIndicatorAnimations();
-  }
-  if (rowRuns(ItemType::NailTray)) revealTarget();
-  // One ring serves the face, the crown and the rust: it goes round the place this item is for.
-  if (rowRuns(ItemType::NewLens)) showHintAround(m->indicator, myMainObj, "indicator");
-  if (rowRuns(ItemType::NewProtector)) show(m->smallArrowRight, "smallArrowRight");
-  if (rowRuns(ItemType::Belts)) {
-    stopIndicatorAnimations();
-    show(m->ArrowIndicator, "ArrowIndicator");
-  }
-  if (rowRuns(ItemType::newBelts, /*always=*/true)) showPlace(true);
-  if (rowRuns(ItemType::RemoveDisplay)) {
-    hide(m->indicator, "indicator");
-    show(m->ArrowIndicator, "ArrowIndicator");
-  }
-  if (rowRuns(ItemType::RustRemover)) showHintAround(m->indicator, myMainObj, "indicator");
-}
-
-void Drag_Watch::releaseReactions() {
-  WATCHManager* m = controller();
-  if (!m) return;
-  if (rowRuns(ItemType::CamerBack)) {
-    show(m->indicator, "indicator");
-    hide(m->ArrowIndicator, "ArrowIndicator");
-  }
-  if (rowRuns(ItemType::brokenParts)) concealTarget();
-  if (rowRuns(ItemType::NewParts)) concealTarget();
-  if (rowRuns(ItemType::RedWire)) hide(m->smallArrow, "smallArrow");
-  if (rowRuns(ItemType::BlueWire)) hide(m->smallLeftArrow, "smallLeftArrow");
-  if (rowRuns(ItemType::SolderingGun, /*always=*/true)) stopIndicatorAnimations();
-  if (rowRuns(ItemType::Buffer, /*always=*/true)) {
-    enableOwnAnimator(object());  // the buffer keeps spinning once started
-    stopIndicatorAnimations();
-  }
-  if (rowRuns(ItemType::NailTray)) concealTarget();
-  if (rowRuns(ItemType::NewLens)) hide(m->indicator, "indicator");
-  if (rowRuns(ItemType::NewProtector)) hide(m->smallArrowRight, "smallArrowRight");
-  if (rowRuns(ItemType::Belts)) {
-    startIndicatorAnimations();
-    hide(m->ArrowIndicator, "ArrowIndicator");
-  }
-  if (rowRuns(ItemType::newBelts, /*always=*/true)) showPlace(false);
-  if (rowRuns(ItemType::RemoveDisplay)) {
-    show(m->indicator, "indicator");
-    hide(m->ArrowIndicator, "ArrowIndicator");
-  }
-  if (rowRuns(ItemType::RustRemover)) hide(m->indicator, "indicator");
+// Kind, for which items, what the press does, what the release undoes.
+std::span<const Drag_Watch::Reaction> Drag_Watch::reactions() {
+  using R = Reaction;
+  using M = WATCHManager;
+  static const Reaction kRows[] = {
+      {ItemType::CamerBack, kNeedsPlace,
+       [](Drag_Watch& item, M& m) {
+         gameLog("indicator");
+         R::swapHint<&M::indicator, &M::ArrowIndicator>(item, m);
+       },
+       R::swapHint<&M::ArrowIndicator, &M::indicator>},
+      {ItemType::brokenParts, kNeedsPlace,
+       [](Drag_Watch& item, M& m) {
+         item.revealTarget();
+         // The tray belongs to the level: its slide must outlive this item, which its slot may
+         // take before the tray is in.
+         m.moveLocal(m.tray, kTrayInPlace, kTraySeconds);
+       },
+       R::concealPlace},
+      {ItemType::NewParts, kNeedsPlace, R::revealPlace, R::concealPlace},
+      {ItemType::RedWire, kNeedsPlace, R::showHint<&M::smallArrow>, R::hideHint<&M::smallArrow>},
+      {ItemType::BlueWire, kNeedsPlace, R::showHint<&M::smallLeftArrow>,
+       R::hideHint<&M::smallLeftArrow>},
+      {ItemType::SolderingGun, kAnyItem, R::startPulse, R::stopPulse},
+      {ItemType::Buffer, kAnyItem,
+       [](Drag_Watch& item, M&) {
+         enableOwnAnimator(item.object());
+         item.startIndicatorAnimations();
+       },
+       [](Drag_Watch& item, M&) {
+         enableOwnAnimator(item.object());  // the buffer keeps spinning once started
+         item.stopIndicatorAnimations();
+       }},
+      {ItemType::NailTray, kNeedsPlace, R::revealPlace, R::concealPlace},
+      {ItemType::NewLens, kNeedsPlace, R::showHint<&M::indicator>, R::hideHint<&M::indicator>},
+      {ItemType::NewProtector, kNeedsPlace, R::showHint<&M::smallArrowRight>,
+       R::hideHint<&M::smallArrowRight>},
+      {ItemType::Belts, kNeedsPlace,
+       [](Drag_Watch& item, M& m) {
+         item.stopIndicatorAnimations();
+         R::showHint<&M::ArrowIndicator>(item, m);
+       },
+       [](Drag_Watch& item, M& m) {
+         item.startIndicatorAnimations();
+         R::hideHint<&M::ArrowIndicator>(item, m);
+       }},
+      {ItemType::newBelts, kAnyItem, [](Drag_Watch& item, M&) { item.showPlace(true); },
+       [](Drag_Watch& item, M&) { item.showPlace(false); }},
+      {ItemType::RemoveDisplay, kNeedsPlace, R::swapHint<&M::indicator, &M::ArrowIndicator>,
+       R::swapHint<&M::ArrowIndicator, &M::indicator>},
+      {ItemType::RustRemover, kNeedsPlace, R::showHint<&M::indicator>, R::hideHint<&M::indicator>},
+  };
+  return kRows;
 }
 
 }  // namespace fb::watch

@@ -50,6 +50,20 @@ INSTANTIATE_TEST_SUITE_P(
         HintCase{"NewLens", ItemType::NewLens, &DSLRManager::camIndicator, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A hint the scene left empty skips its step with a warning that names the controller's field,
+// as the scene file fills it.
+TEST_F(DslrItems, AnEmptyHintIsNamedByItsFieldInTheWarning) {
+  DSLRManager& m = level();
+  m.smallArrow = {};
+  ObjectRef spotObject = thing("Its Spot", {5, 5});
+  item("RedEnd", {-3, 0}, ItemType::RedWire, ItemWorking::notDefine, spotObject);
+  frames(1);
+  tap({-3, 0});
+  const std::vector<std::string> warnings = w.log().lines(LogKind::Warning);
+  const std::vector<std::string> expected(2, "empty or dead reference: smallArrow");
+  EXPECT_EQ(warnings, expected) << "one for the press, one for the release";
+}
+
 TEST_F(DslrItems, ACoverThatNamesNoSpotChangesNoHint) {
   DSLRManager& m = level();
   m.indicator->setActive(true);
