@@ -31,6 +31,9 @@ class AudioDevice {
   virtual void setVolume(int voice, float volume) = 0;
   // Called once per frame with the real time that passed.
   virtual void update(float realSeconds) = 0;
+  // Whether the samples of a clip are ever heard; a device that only keeps time needs no more
+  // than each clip's length.
+  virtual bool makesSound() const { return true; }
 };
 
 // Plays nothing, but knows exactly what would be playing: a looping clip until stopped, a
@@ -42,6 +45,7 @@ class HeadlessAudioDevice : public AudioDevice {
   bool isPlaying(int voice) const override;
   void setVolume(int voice, float volume) override;
   void update(float realSeconds) override;
+  bool makesSound() const override { return false; }
 
  private:
   struct Voice {
