@@ -65,9 +65,12 @@ std::unique_ptr<WebApp> WebApp::start(const WebOptions& options, std::string* er
     if (error) *error = "the game's content cannot be used:\n" + problem;
     return nullptr;
   }
-  if (!game.hasScene(options.scene)) {
-    if (error) *error = "there is no scene " + std::to_string(options.scene);
-    return nullptr;
+  // A scene the address names that the game does not have is no reason not to play: a saved
+  // or mistyped link opens the menu instead, every time, rather than failing on every reload.
+  int scene = options.scene;
+  if (!game.hasScene(scene)) {
+    log.warn("there is no scene " + std::to_string(scene) + "; the game starts at the menu");
+    scene = 0;
   }
   auto glyphs = render::readGlyphAtlas(kGlyphPng, kGlyphJson, &problem);
   if (!glyphs) {
@@ -88,7 +91,7 @@ std::unique_ptr<WebApp> WebApp::start(const WebOptions& options, std::string* er
     if (entry.kind == LogKind::Warning) loadProblems += entry.text + "\n";
   });
   int failed = 0;
-  const bool started = game.start(options.scene, &failed);
+  const bool started = game.start(scene, &failed);
   log.setListener(pageLog);
   if (!started) {
     if (error) *error = "scene " + std::to_string(failed) + " cannot be loaded:\n" + loadProblems;

@@ -31,6 +31,8 @@ class AudioDevice {
   virtual void setVolume(int voice, float volume) = 0;
   // Called once per frame with the real time that passed.
   virtual void update(float realSeconds) = 0;
+  // Holds every sound where it is (the game is in the background), or lets them go on.
+  virtual void setPaused(bool) {}
   // Whether the samples of a clip are ever heard; a device that only keeps time needs no more
   // than each clip's length.
   virtual bool makesSound() const { return true; }
