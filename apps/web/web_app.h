@@ -52,6 +52,7 @@ class WebApp {
   WebCanvas& canvas() { return canvas_; }
   int renderedFrames() const { return renderedFrames_; }
   WebArt& art() { return *art_; }
+  const render::GlyphAtlas& glyphs() const { return glyphs_; }
 
  private:
   WebApp();
@@ -71,6 +72,7 @@ class WebApp {
   std::unique_ptr<render::Renderer> renderer_;
   StartupTimes startupTimes_;
   double firstFrameMark_ = 0;
+  Rect shownPicture_;  // the picture as the page last heard of it
   double lastTick_ = 0;
   bool clockReset_ = true;  // the next frame is the first since start or since the page showed
   std::optional<double> lostSince_;
