@@ -48,7 +48,8 @@ export function savedStore(values) {
 
 // Serves the web build and opens a phone on it whose localStorage holds `store` (a store file's
 // text) from the page's first line on: { phone, close }, close() ending the browser and server.
-export async function openSeededPhone(store) {
+// `profile` sizes the phone (the usual 844 x 390 sideways phone by default).
+export async function openSeededPhone(store, profile = phoneProfile) {
   const server = await serve({ dir: dist });
   let browser;
   const close = async () => {
@@ -57,7 +58,7 @@ export async function openSeededPhone(store) {
   };
   try {
     browser = await launchBrowser();
-    const context = await browser.newContext(phoneProfile);
+    const context = await browser.newContext(profile);
     await context.addInitScript((saved) => {
       if (!localStorage.getItem("fixbench.store")) localStorage.setItem("fixbench.store", saved);
     }, store);
