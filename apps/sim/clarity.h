@@ -22,6 +22,7 @@
 #include "platform/render/drawn_picture.h"
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/texel_alpha.h"
+#include "platform/render/viewport.h"
 
 namespace fb {
 class GameObject;
@@ -31,10 +32,8 @@ class World;
 namespace fb::sim {
 
 // Screen pixels at each edge where the device keeps the player's touch off (a notch, rounded
-// corners, a home bar).
-struct SafeArea {
-  float left = 0, top = 0, right = 0, bottom = 0;
-};
+// corners, a home bar): the insets the letterbox keeps the picture clear of.
+using SafeArea = render::SafeInsets;
 
 class ClarityCheck {
  public:

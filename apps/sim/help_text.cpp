@@ -20,8 +20,9 @@ options:
                  each finding goes to standard error with its script line, and the run
                  exits with 3 when there was any
   --safe-area L,T,R,B
-                 pixels at the left, top, right and bottom edges of the screen that a touch
-                 should keep off (a notch, rounded corners); for --clarity; default 0,0,0,0
+                 pixels at the left, top, right and bottom edges of the screen that a notch or
+                 rounded corners cover; the picture keeps clear of them as on the phone, and
+                 --clarity checks that nothing touched lies there; default 0,0,0,0
   --help         this text
 The content is read from $FIXBENCH_CONTENT, else from ../content next to the executable.
 

@@ -113,6 +113,9 @@ TEST(SimClarity, NamesWhatThePlayerWouldStumbleOn) {
       "size": [2, 2], "layer": "Hints"}})";
   const std::string caption = R"({"name": "UI", "canvas": true, "children": [{"name": "Caption",
       "position": [0, 400], "text": {"text": "Put the part in", "size": 56}}]})";
+  const std::string gear = R"({"name": "UI", "canvas": true, "children": [{"name": "Gear",
+      "position": [860, 442], "sprite": {"image": "t/solid", "size": [140, 140]},
+      "button": {"target": "Bench", "method": "Reset"}}]})";
   const Case cases[] = {
       {"clear", tapTarget("Lamp", 0, 0), "tap Lamp\n", {}, nullptr},
       {"covered",
