@@ -25,6 +25,11 @@ void pageQuit();
 void pageReload(std::string_view reason);
 // Pauses or resumes every sound of the page.
 void pageAudio(bool running);
+
+// Asks the page to fetch a content pack and hand it to fb_web_pack; allContent() says that
+// nothing more is to come (the page then keeps the game for offline play).
+void pageWantPack(std::string_view name);
+void pageAllContent();
 // One log entry on the browser console, as "sound Click", "scene 3", "warning: ...".
 void pageLog(const LogEntry& entry);
 
