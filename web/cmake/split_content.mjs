@@ -1,12 +1,12 @@
 // Splits the gathered web content into the first download and the packs that follow it.
 //
 //   node split_content.mjs --from DIR --first DIR --packs DIR --stamp FILE
-//                          --first-scenes menu,loading,selection --first-sounds music/menu
+//                          --first-scenes menu,loading,selection [--first-sounds music/menu]
 //
 // The first download (a folder that becomes the data package) holds what the menu draws and
 // plays: the project, the atlas layout, the clips, the glyphs, the scenes named by
 // --first-scenes with the shared templates, every art folder that is not a level's, and the
-// sounds named by --first-sounds. Each other scene file scenes/<name>.json goes with its art
+// sounds named by --first-sounds (none when not given). Each other scene file scenes/<name>.json goes with its art
 // folder art/<name>/ into the pack <name>.pack, and the other sounds into sounds.pack. The
 // first download lists what the packs bring in later.txt ("<pack> <path>" a line, in the
 // order the page fetches them: the sounds, then the levels in build order).
@@ -33,7 +33,7 @@ function parseArguments(argv) {
     if (!argv[i].startsWith("--") || i + 1 >= argv.length) throw new Error(`bad argument ${argv[i]}`);
     options[argv[i].slice(2)] = argv[i + 1];
   }
-  for (const name of ["from", "first", "packs", "stamp", "first-scenes", "first-sounds"]) {
+  for (const name of ["from", "first", "packs", "stamp", "first-scenes"]) {
     if (!(name in options)) throw new Error(`--${name} is missing`);
   }
   return options;
@@ -78,7 +78,7 @@ function writeIfChanged(path, bytes) {
 function main() {
   const options = parseArguments(process.argv.slice(2));
   const firstScenes = new Set(options["first-scenes"].split(","));
-  const firstSounds = new Set(options["first-sounds"].split(","));
+  const firstSounds = new Set((options["first-sounds"] || "").split(",").filter(Boolean));
   const project = JSON.parse(readFileSync(join(options.from, "project.json"), "utf8"));
   const levels = project.scenes
     .map((file) => /^scenes\/([^/]+)\.json$/.exec(file))

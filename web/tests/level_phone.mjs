@@ -46,7 +46,8 @@ export function savedStore(values) {
 
 // Serves the web build and opens a phone on it whose localStorage holds `store` (a store file's
 // text) from the page's first line on: { phone, close }, close() ending the browser and server.
-export async function openSeededPhone(store) {
+// `beforeLoad(page, cdp)`, when given, runs before the page is first opened (a slow network).
+export async function openSeededPhone(store, beforeLoad) {
   const server = await serve({ dir: dist });
   let browser;
   const close = async () => {
@@ -61,6 +62,7 @@ export async function openSeededPhone(store) {
     }, store);
     const page = await context.newPage();
     const phone = new Phone(context, page, await context.newCDPSession(page));
+    if (beforeLoad) await beforeLoad(page, phone.cdp);
     await phone.load(server.url);
     return { phone, close };
   } catch (error) {
