@@ -339,6 +339,7 @@ class World {
   std::function<ObjectRef(World&, const Prefab&, ObjectRef)> prefabBuilder_;
   DropInfo dropInfo_;
   World* previous_ = nullptr;
+  const uint32_t serial_;  // unique per world in the process; every handle made here carries it
 };
 
 template <class T>
@@ -361,14 +362,14 @@ std::vector<T*> World::findObjectsOfType() const {
 
 // Inline: every tween, timed call and trigger event resolves its handles each frame.
 inline GameObject* World::resolve(SlotId id) const {
-  if (id.index == 0 || id.index >= objectSlots_.size()) return nullptr;
+  if (id.world != serial_ || id.index == 0 || id.index >= objectSlots_.size()) return nullptr;
   const ObjectSlot& slot = objectSlots_[id.index];
   if (slot.generation != id.generation || !slot.object || slot.object->destroyed_) return nullptr;
   return slot.object.get();
 }
 
 inline Component* World::resolveComponent(SlotId id) const {
-  if (id.index == 0 || id.index >= componentSlots_.size()) return nullptr;
+  if (id.world != serial_ || id.index == 0 || id.index >= componentSlots_.size()) return nullptr;
   const ComponentSlot& slot = componentSlots_[id.index];
   if (slot.generation != id.generation || !slot.component || slot.component->destroyed_)
     return nullptr;

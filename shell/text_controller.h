@@ -15,6 +15,7 @@ class TextController : public Behaviour {
 
   void start() override;
   void reflect(Reflect& r) override;
+  bool writesOwnText() const override { return true; }
 
   // Replaces the text at once and starts its own slide in and out; moves of an earlier call
   // keep running.

@@ -98,7 +98,7 @@ std::optional<DesktopOptions> parseDesktopOptions(int argc, const char* const* a
       o.stepShotsDir = argv[++i];
     } else if (arg == "--size") {
       if (!hasValue || !parseSize(argv[++i], o.width, o.height))
-        return fail("--size wants WIDTHxHEIGHT, e.g. 1280x720");
+        return fail("--size wants WIDTHxHEIGHT, each from 64 to 16384, e.g. 1280x720");
     } else {
       return fail("unknown option " + std::string(arg));
     }

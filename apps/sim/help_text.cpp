@@ -17,7 +17,7 @@ The content is read from $FIXBENCH_CONTENT, else from ../content next to the exe
 
 script: one command a line; # at the start of a word begins a comment; names with blanks go
 in double quotes. Limits: a script of at most 1 MiB, words (names, numbers) of at most 256
-characters, 16 words a line; wait at most 3600, frames at most 3600000, moveto X Y within
+bytes, 16 words a line; wait at most 3600, frames at most 3600000, moveto X Y within
 100000 of the centre; the whole script plays at most 3600 s of game time (gestures included).
 
   start N              first command only: boot as the game does (scene 0 starts, so the

@@ -69,7 +69,7 @@ std::optional<ParseError> Player::run(const std::vector<Command>& commands) {
       if (c.kind != CommandKind::Start) execute(c);
     }
   } catch (const ScriptError& e) {
-    return ParseError{line_, e.what()};
+    return ParseError{line_, printable(e.what())};
   } catch (const GameQuit&) {
     quit_ = true;
   } catch (const Stopped&) {

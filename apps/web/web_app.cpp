@@ -67,9 +67,12 @@ std::unique_ptr<WebApp> WebApp::start(const WebOptions& options, std::string* er
   }
   app->content_ = std::make_unique<WebContent>(game.world(), kContentDir);
   app->content_->readList();
-  if (!game.hasScene(options.scene)) {
-    if (error) *error = "there is no scene " + std::to_string(options.scene);
-    return nullptr;
+  // A scene the address names that the game does not have is no reason not to play: a saved
+  // or mistyped link opens the menu instead, every time, rather than failing on every reload.
+  int scene = options.scene;
+  if (!game.hasScene(scene)) {
+    log.warn("there is no scene " + std::to_string(scene) + "; the game starts at the menu");
+    scene = 0;
   }
   auto glyphs = render::readGlyphAtlas(kGlyphPng, kGlyphJson, &problem);
   if (!glyphs) {
@@ -91,8 +94,8 @@ std::unique_ptr<WebApp> WebApp::start(const WebOptions& options, std::string* er
   });
   int failed = 0;
   // A scene asked for whose content is still to come opens once it is here, over the menu.
-  const bool sceneHere = app->content_->sceneHere(options.scene);
-  const bool started = game.start(sceneHere ? options.scene : 0, &failed);
+  const bool sceneHere = app->content_->sceneHere(scene);
+  const bool started = game.start(sceneHere ? scene : 0, &failed);
   log.setListener(pageLog);
   if (!started) {
     if (error) *error = "scene " + std::to_string(failed) + " cannot be loaded:\n" + loadProblems;
@@ -109,7 +112,7 @@ std::unique_ptr<WebApp> WebApp::start(const WebOptions& options, std::string* er
     self->sceneWaiting_ = ready ? -1 : scene;
     return ready;
   });
-  if (!sceneHere) game.world().loadScene(options.scene);
+  if (!sceneHere) game.world().loadScene(scene);
   return app;
 }
 

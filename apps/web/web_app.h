@@ -13,6 +13,7 @@
 #include "apps/web/web_content.h"
 #include "apps/web/web_page.h"
 #include "platform/device/web/browser_storage.h"
+#include "platform/device/web/local_storage_store.h"
 #include "platform/device/web/pointer_latch.h"
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/renderer.h"
@@ -43,6 +44,9 @@ class WebApp {
   void pageShown();
   void contextLost();
   void contextRestored();
+  // The page's `storage` event for the store's item: another tab saved.
+  void storageChangedElsewhere() { store_->takeInStored(); }
+  const char* storeItem() const { return store_->item().c_str(); }
 
   Game& game() { return game_; }
   PointerLatch& pointer() { return pointer_; }
@@ -63,7 +67,7 @@ class WebApp {
   std::vector<int> scenesToDraw();
 
   BrowserLocalStorage storage_;
-  std::unique_ptr<Store> store_;  // declared before the game, which uses it to its end
+  std::unique_ptr<LocalStorageStore> store_;  // declared before the game, which uses it to its end
   Game game_;
   WebCanvas canvas_;
   PointerLatch pointer_;
