@@ -58,6 +58,8 @@ std::unique_ptr<WebApp> WebApp::start(const WebOptions& options, std::string* er
     mark = now;
     return ms;
   };
+  app->content_ = std::make_unique<WebContent>(game.world(), kContentDir);
+  app->content_->readList();
   std::string problem;
   const bool contentUsable = game.loadContent(kContentDir, problem);
   times.contentMs = lap();
@@ -65,8 +67,6 @@ std::unique_ptr<WebApp> WebApp::start(const WebOptions& options, std::string* er
     if (error) *error = "the game's content cannot be used:\n" + problem;
     return nullptr;
   }
-  app->content_ = std::make_unique<WebContent>(game.world(), kContentDir);
-  app->content_->readList();
   // A scene the address names that the game does not have is no reason not to play: a saved
   // or mistyped link opens the menu instead, every time, rather than failing on every reload.
   int scene = options.scene;

@@ -21,7 +21,11 @@ void WebContent::readList() {
   const WholeFile list = readWholeFile(contentDir_ + "/later.txt", kMaxListBytes);
   if (list.error != FileReadError::None) return;
   later_.parse(list.bytes);
-  for (const std::string& id : later_.laterSounds()) {
+  const std::vector<std::string> sounds = later_.laterSounds();
+  // The sound folder is there, empty, when every sound comes in a pack.
+  std::error_code ec;
+  if (!sounds.empty()) std::filesystem::create_directories(contentDir_ + "/sounds", ec);
+  for (const std::string& id : sounds) {
     AudioClip silent;
     silent.id = id;
     world_.audioLibrary().add(std::move(silent));

@@ -17,7 +17,7 @@ class WebContent {
 
   // Reads the list of what is still to come (none: everything is in the first download) and
   // stands in a silent clip for each sound still to come, so scenes naming it build; the real
-  // sound replaces it when it arrives.
+  // sound replaces it when it arrives. Before the game loads its content.
   void readList();
 
   // Whether scene `index` can be built now: its file is here, and for a scene that came in a

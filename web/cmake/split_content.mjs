@@ -25,7 +25,9 @@ import {
   utimesSync,
   writeFileSync,
 } from "node:fs";
-import { dirname, join } from "node:path";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { deflateSync, inflateSync } from "node:zlib";
 
 function parseArguments(argv) {
   const options = {};
@@ -62,6 +64,51 @@ export function makePack(files) {
   top.write("FBPK", 0, "latin1");
   top.writeUInt32LE(files.length, 4);
   return Buffer.concat([top, ...table, ...files.map((f) => f.bytes)]);
+}
+
+const crcTable = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+
+function crc32(bytes) {
+  let crc = 0xffffffff;
+  for (const byte of bytes) crc = crcTable[(crc ^ byte) & 0xff] ^ (crc >>> 8);
+  return (crc ^ 0xffffffff) >>> 0;
+}
+
+// The same PNG with its pixels deflated at zlib's strongest setting (the glyph atlas comes
+// from its baker at a quicker one), or the PNG as it was when that is no smaller. The picture
+// is untouched: the same rows, filters and chunks.
+export function smallerPng(png) {
+  const chunks = [];
+  for (let at = 8; at + 12 <= png.length; ) {
+    const length = png.readUInt32BE(at);
+    chunks.push({ type: png.toString("latin1", at + 4, at + 8), data: png.subarray(at + 8, at + 8 + length) });
+    at += 12 + length;
+  }
+  const idat = chunks.filter((c) => c.type === "IDAT");
+  if (idat.length === 0) return png;
+  const pixels = deflateSync(inflateSync(Buffer.concat(idat.map((c) => c.data))), {
+    level: 9,
+    memLevel: 9,
+  });
+  const out = [png.subarray(0, 8)];
+  let wrote = false;
+  for (const chunk of chunks) {
+    if (chunk.type === "IDAT" && wrote) continue;
+    const data = chunk.type === "IDAT" ? pixels : chunk.data;
+    wrote ||= chunk.type === "IDAT";
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(data.length, 0);
+    head.write(chunk.type, 4, "latin1");
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])), 0);
+    out.push(head, data, crc);
+  }
+  const smaller = Buffer.concat(out);
+  return smaller.length < png.length ? smaller : png;
 }
 
 // Writes `bytes` unless the file already holds them; whether it wrote.
@@ -125,7 +172,9 @@ function main() {
     }
   }
   for (const path of first) {
-    changed = writeIfChanged(join(options.first, path), readFileSync(join(options.from, path))) || changed;
+    let bytes = readFileSync(join(options.from, path));
+    if (path.endsWith(".png")) bytes = smallerPng(bytes);
+    changed = writeIfChanged(join(options.first, path), bytes) || changed;
   }
   changed = writeIfChanged(join(options.first, "later.txt"), Buffer.from(later.join(""))) || changed;
 
@@ -141,4 +190,4 @@ function main() {
   }
 }
 
-main();
+if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) main();
