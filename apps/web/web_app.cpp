@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "apps/web/web_haptics.h"
 #include "apps/web/web_page.h"
 #include "platform/audio/audio.h"
 #include "platform/device/openal/openal_audio_device.h"
@@ -30,6 +31,12 @@ constexpr double kArtWaitingBudgetMs = 12;
 constexpr const char* kGlyphPng = "/content/glyphs.png";
 constexpr const char* kGlyphJson = "/content/glyphs.json";
 
+// Every log line goes to the console; the effects a player should feel also buzz the phone.
+void onLogEntry(const LogEntry& entry) {
+  pageLog(entry);
+  buzzFor(entry);
+}
+
 }  // namespace
 
 WebApp::WebApp() : game_(registerGameScripts) {}
@@ -41,7 +48,7 @@ std::unique_ptr<WebApp> WebApp::start(const WebOptions& options, std::string* er
   Game& game = app->game_;
   Log& log = game.world().log();
   log.setKeep(false);
-  log.setListener(pageLog);
+  log.setListener(onLogEntry);
   // Made once the log reaches the console, so a damaged or unreadable store is reported.
   app->store_ = std::make_unique<LocalStorageStore>(
       app->storage_, [sink = &log](std::string_view warning) { sink->warn(warning); });
@@ -89,14 +96,14 @@ std::unique_ptr<WebApp> WebApp::start(const WebOptions& options, std::string* er
   // What the loader says about a scene that cannot be built goes onto the page too.
   std::string loadProblems;
   log.setListener([&loadProblems](const LogEntry& entry) {
-    pageLog(entry);
+    onLogEntry(entry);
     if (entry.kind == LogKind::Warning) loadProblems += entry.text + "\n";
   });
   int failed = 0;
   // A scene asked for whose content is still to come opens once it is here, over the menu.
   const bool sceneHere = app->content_->sceneHere(scene);
   const bool started = game.start(sceneHere ? scene : 0, &failed);
-  log.setListener(pageLog);
+  log.setListener(onLogEntry);
   if (!started) {
     if (error) *error = "scene " + std::to_string(failed) + " cannot be loaded:\n" + loadProblems;
     return nullptr;
@@ -125,8 +132,15 @@ bool WebApp::makeRenderer(std::string* error) {
 
 void WebApp::layoutView() {
   Camera& camera = game_.world().camera();
-  camera.viewport = render::letterbox(canvas_.width(), canvas_.height(), camera.aspect);
+  camera.viewport =
+      render::letterbox(canvas_.width(), canvas_.height(), camera.aspect, canvas_.safeInsets());
   pointer_.setPicture(camera.viewport);
+  if (camera.viewport.minX != shownPicture_.minX || camera.viewport.minY != shownPicture_.minY ||
+      camera.viewport.maxX != shownPicture_.maxX || camera.viewport.maxY != shownPicture_.maxY) {
+    shownPicture_ = camera.viewport;
+    pagePicture(canvas_.toCss({shownPicture_.minX, shownPicture_.minY}),
+                canvas_.toCss({shownPicture_.maxX, shownPicture_.maxY}));
+  }
 }
 
 std::vector<int> WebApp::scenesToDraw() {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/log.h"
+#include "platform/math.h"
 
 namespace fb::web {
 
@@ -25,6 +26,8 @@ void pageQuit();
 void pageReload(std::string_view reason);
 // Pauses or resumes every sound of the page.
 void pageAudio(bool running);
+// Where the picture is on the page now, in CSS pixels (the full-screen button keeps off it).
+void pagePicture(Vec2 topLeft, Vec2 bottomRight);
 
 // Asks the page to fetch a content pack and hand it to fb_web_pack; allContent() says that
 // nothing more is to come (the page then keeps the game for offline play).
