@@ -30,7 +30,7 @@ describe("the start on a slow phone network", { concurrency: false }, () => {
   let dslrRequests = 0;
 
   before(async () => {
-    ({ phone, close } = await level.openSeededPhone(store, async (page, cdp) => {
+    ({ phone, close } = await level.openSeededPhone(store, undefined, async (page, cdp) => {
       await cdp.send("Network.enable");
       await cdp.send("Network.emulateNetworkConditions", slowNetwork);
       await page.route("**/dslr.pack*", (route) => {
