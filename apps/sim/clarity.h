@@ -93,6 +93,9 @@ class ClarityCheck {
                                         const GameObject* exclude) const;
   // Is the owner's art seen within a fingertip of the point?
   bool seenNear(const GameObject& owner, Vec2 screen) const;
+  // Is the point in a hole of the owner's art (its art seen on all four sides), as the middle
+  // of a ring-shaped pad?
+  bool enclosedBy(const GameObject& owner, Vec2 screen) const;
   bool isHint(const render::PictureShape& shape) const;
   bool isCaptionShape(const render::PictureShape& shape) const;
   Rect safeRect() const;
