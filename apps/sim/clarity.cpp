@@ -202,19 +202,16 @@ void ClarityCheck::letGo(GameObject& item, GameObject& target, Vec2 screen) {
     find(where + " lies in the safe-area margin");
   } else if (const GameObject* owner = drawnOwner(target)) {
     // Covered where most of a fingertip around the point is: a speck over its middle is not.
-    const float r =
-        kFingertip * world_.camera().viewport.height() / (2 * world_.camera().halfHeight);
-    int covered = 0;
+    const std::vector<Vec2> points = underFingertip(screen);
+    size_t covered = 0;
     const PictureShape* cover = nullptr;
-    for (int k = -1; k < 8; ++k) {
-      const float a = static_cast<float>(k) * 0.785398f;
-      const Vec2 p = k < 0 ? screen : screen + Vec2{std::cos(a) * r, std::sin(a) * r};
+    for (Vec2 p : points) {
       if (const PictureShape* c = coverOver(*owner, p, &item)) {
         ++covered;
-        if (!cover || k < 0) cover = c;
+        if (!cover) cover = c;
       }
     }
-    if (covered > 4) {
+    if (2 * covered > points.size()) {
       if (const GameObject* caption = captionOf(world_, cover->object.get()))
         find(where + " is covered by the caption \"" + captionText(world_, *caption)->text + "\"");
       else
@@ -293,19 +290,25 @@ bool ClarityCheck::enclosedBy(const GameObject& owner, Vec2 screen) const {
 }
 
 bool ClarityCheck::seenNear(const GameObject& owner, Vec2 screen) const {
-  const float r = kFingertip * world_.camera().viewport.height() / (2 * world_.camera().halfHeight);
+  const std::vector<Vec2> points = underFingertip(screen);
   for (const PictureShape& s : picture_->shapes()) {
     if (isHint(s) || !inSubtree(owner, s.object.get())) continue;
-    for (int ring = 0; ring <= 2; ++ring) {
-      const int around = ring == 0 ? 1 : 8;
-      for (int k = 0; k < around; ++k) {
-        const float a = static_cast<float>(k) * 0.785398f;
-        const float d = r * static_cast<float>(ring) / 2;
-        if (picture_->seenAt(s, screen + Vec2{std::cos(a) * d, std::sin(a) * d})) return true;
-      }
-    }
+    for (Vec2 p : points)
+      if (picture_->seenAt(s, p)) return true;
   }
   return false;
+}
+
+std::vector<Vec2> ClarityCheck::underFingertip(Vec2 screen) const {
+  const float r = kFingertip * world_.camera().viewport.height() / (2 * world_.camera().halfHeight);
+  std::vector<Vec2> points{screen};
+  for (const float d : {r / 2, r}) {
+    for (int k = 0; k < 8; ++k) {
+      const float a = static_cast<float>(k) * 0.785398f;  // an eighth of a turn
+      points.push_back(screen + Vec2{std::cos(a) * d, std::sin(a) * d});
+    }
+  }
+  return points;
 }
 
 void ClarityCheck::checkPlacement(GameObject& object) {
