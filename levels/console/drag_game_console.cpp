@@ -34,8 +34,9 @@ std::span<const Drag_GameConsole::Reaction> Drag_GameConsole::reactions() {
        R::concealPlace},
       {ItemType::NewParts, kNeedsPlace, R::revealPlace, R::concealPlace},
       {ItemType::RedWire, kNeedsPlace, R::showHint<&M::smallArrow>, R::hideHint<&M::smallArrow>},
-      {ItemType::BlueWire, kNeedsPlace, R::showHint<&M::smallLeftArrow>,
-       R::hideHint<&M::smallLeftArrow>},
+      // The arrow over the plug gives way to the one at its socket while it is held.
+      {ItemType::BlueWire, kNeedsPlace, R::swapHint<&M::upperWireArrow, &M::smallLeftArrow>,
+       R::swapHint<&M::smallLeftArrow, &M::upperWireArrow>},
       {ItemType::SolderingGun, kAnyItem, R::startPulse, R::stopPulse},
       {ItemType::Buffer, kAnyItem,
        [](Drag_GameConsole& item, M&) {
