@@ -7,6 +7,10 @@ namespace fb::mobile {
 namespace {
 constexpr Vec3 kTrayInPlace{7.33f, -0.45f, 0};
 constexpr float kTraySeconds = 1;
+
+void pointTheArrowAtThePlace(Drag_Mobile& item, MOBILEManager& m) {
+  pointArrowAt(m.ArrowIndicator, item.myMainObj, "ArrowIndicator");
+}
 }  // namespace
 
 void Drag_Mobile::setOwnAnimator(bool enabled) {
@@ -52,8 +56,8 @@ std::span<const Drag_Mobile::Reaction> Drag_Mobile::reactions() {
        }},
       {ItemType::NailTray, kNeedsPlace, R::revealPlace, R::concealPlace},
       {ItemType::NewBattery, kNeedsPlace, R::showHint<&M::indicator>, R::hideHint<&M::indicator>},
-      {ItemType::NewLens, kNeedsPlace, R::showHint<&M::ArrowIndicator>,
-       R::hideHint<&M::ArrowIndicator>},
+      // One arrow serves the display's bin and the battery's: it points at this item's.
+      {ItemType::NewLens, kNeedsPlace, pointTheArrowAtThePlace, R::hideHint<&M::ArrowIndicator>},
       {ItemType::Belts, kNeedsPlace,
        [](Drag_Mobile& item, M& m) {
          item.stopIndicatorAnimations();
@@ -65,7 +69,11 @@ std::span<const Drag_Mobile::Reaction> Drag_Mobile::reactions() {
        }},
       {ItemType::newBelts, kAnyItem, [](Drag_Mobile& item, M&) { item.showSpotPicture(true); },
        [](Drag_Mobile& item, M&) { item.showSpotPicture(false); }},
-      {ItemType::RemoveDisplay, kNeedsPlace, R::swapHint<&M::indicator, &M::ArrowIndicator>,
+      {ItemType::RemoveDisplay, kNeedsPlace,
+       [](Drag_Mobile& item, M& m) {
+         R::hideHint<&M::indicator>(item, m);
+         pointTheArrowAtThePlace(item, m);
+       },
        R::swapHint<&M::ArrowIndicator, &M::indicator>},
       {ItemType::RustRemover, kNeedsPlace, R::showHint<&M::indicator>, R::hideHint<&M::indicator>},
   };
