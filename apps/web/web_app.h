@@ -69,6 +69,7 @@ class WebApp {
   double firstFrameMark_ = 0;
   double lastTick_ = 0;
   bool clockReset_ = true;  // the next frame is the first since start or since the page showed
+  bool showAll_ = true;     // the next frame is drawn onto the canvas even if it changed nothing
   std::optional<double> lostSince_;
   int renderedFrames_ = 0;
   int sceneWaiting_ = -1;  // a scene whose load waits for its pages
