@@ -14,6 +14,26 @@ void show(ObjectRef ref, std::string_view what) {
   if (GameObject* o = need(ref, what)) o->setActive(true);
 }
 
+void showHintOn(ObjectRef hint, ObjectRef target, std::string_view what) {
+  GameObject* h = need(hint, what);
+  GameObject* t = need(target, what);
+  if (!h || !t) return;
+  Vec2 at = t->worldPosition().xy();
+  if (const auto* c = t->get<Collider>())
+    at = c->worldBounds().center();
+  else if (const auto* s = t->get<Sprite>())
+    at = s->worldBounds().center();
+  h->setWorldPosition({at.x, at.y, h->worldPosition().z});
+  h->setActive(true);
+}
+
+bool noneLeftToTap(const std::vector<ObjectRef>& group) {
+  for (const ObjectRef& ref : group)
+    if (GameObject* o = ref.get())
+      if (const auto* c = o->get<Collider>(); c && c->enabled()) return false;
+  return true;
+}
+
 void hide(ObjectRef ref, std::string_view what) {
   if (GameObject* o = need(ref, what)) o->setActive(false);
 }

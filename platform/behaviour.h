@@ -33,6 +33,9 @@ class Behaviour : public Component {
   virtual bool handlesTriggers() const { return false; }
   virtual void onTriggerEnter(Collider& /*other*/) {}
   virtual void onTriggerStay(Collider& /*other*/) {}
+  // A script that writes its own object's Text (a caption): the content check refuses an
+  // object that has such a script and no Text.
+  virtual bool writesOwnText() const { return false; }
 
   virtual void reflect(Reflect&) {}
   Behaviour* asBehaviour() override { return this; }

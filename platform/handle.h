@@ -9,9 +9,12 @@ namespace fb {
 class GameObject;
 class Component;
 
+// A handle names its world too: a handle kept past its world's end, or carried into another
+// world, reads empty there instead of reaching whatever now sits in the same slot.
 struct SlotId {
   uint32_t index = 0;
   uint32_t generation = 0;  // 0 = never points anywhere
+  uint32_t world = 0;       // the serial of the world that made it
   friend bool operator==(SlotId, SlotId) = default;
 };
 

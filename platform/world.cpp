@@ -3,6 +3,7 @@
 #include "platform/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 #include "platform/services/adverts.h"
@@ -14,6 +15,11 @@ namespace fb {
 
 namespace {
 World* g_current = nullptr;
+// Serials start at 1, so a handle that was never set (world 0) matches no world.
+uint32_t nextWorldSerial() {
+  static std::atomic<uint32_t> next{0};
+  return ++next;
+}
 
 // Fallbacks so a bare World (tests) works without any services.
 class MapStore : public Store {
@@ -105,7 +111,7 @@ GameObject* ObjectRef::get() const {
   return g_current->resolve(id_);
 }
 
-World::World() : previous_(g_current) {
+World::World() : previous_(g_current), serial_(nextWorldSerial()) {
   g_current = this;
   log_.setClock([this] { return gameTime_; });
   objectSlots_.emplace_back();  // index 0 is never handed out
@@ -169,7 +175,7 @@ ObjectRef World::create(std::string name, ObjectRef parent) {
     objectSlots_.emplace_back();
   }
   ObjectSlot& slot = objectSlots_[index];
-  const SlotId id{index, slot.generation};
+  const SlotId id{index, slot.generation, serial_};
   slot.object = std::make_unique<GameObject>(*this, id, std::move(name));
   GameObject& o = *slot.object;
   o.live_ = buildDepth_ == 0;
@@ -194,7 +200,7 @@ void World::attachComponent(GameObject& o, Component& c) {
   }
   componentSlots_[index].component = &c;
   ++componentsStamp_;
-  c.id_ = {index, componentSlots_[index].generation};
+  c.id_ = {index, componentSlots_[index].generation, serial_};
   if (auto* col = dynamic_cast<Collider*>(&c)) {
     col->serial_ = ++colliderSerial_;
     colliders_.push_back(col);

@@ -14,6 +14,7 @@
 #include "platform/behaviour.h"
 #include "platform/broadphase.h"
 #include "platform/components.h"
+#include "platform/frame_profile.h"
 #include "platform/handle.h"
 #include "platform/log.h"
 #include "platform/math.h"
@@ -176,6 +177,8 @@ class World {
   // One fixed physics step on its own (benchmarks and tools; frame() runs them itself).
   void stepPhysics() { physicsStep(); }
   float maxFrameDelta = 0.1f;
+  // The time each stage of frame() took; switched off until profile().enabled is set.
+  FrameProfile& profile() { return profile_; }
 
   // --- Tweens (owner: as for timed calls)
   TweenBuilder tween(TweenKind kind, ObjectRef target, Vec3 to, float seconds, SlotId owner = {});
@@ -237,6 +240,12 @@ class World {
   // Depth-first walk of the live tree without allocating (after the first frames).
   template <class Fn>
   void walk(Fn&& fn) const;
+  template <class Fn>
+  void stage(FrameProfile::Stage which, Fn&& run) {
+    StageTimer timer(profile_, which);
+    run();
+  }
+  void runPhysicsSteps();
   void physicsStep();
   void refreshSweep();
   void findTriggerPairs();
@@ -341,7 +350,9 @@ class World {
   std::function<bool(int)> sceneGate_;
   std::function<ObjectRef(World&, const Prefab&, ObjectRef)> prefabBuilder_;
   DropInfo dropInfo_;
+  FrameProfile profile_;
   World* previous_ = nullptr;
+  const uint32_t serial_;  // unique per world in the process; every handle made here carries it
 };
 
 template <class T>
@@ -364,14 +375,14 @@ std::vector<T*> World::findObjectsOfType() const {
 
 // Inline: every tween, timed call and trigger event resolves its handles each frame.
 inline GameObject* World::resolve(SlotId id) const {
-  if (id.index == 0 || id.index >= objectSlots_.size()) return nullptr;
+  if (id.world != serial_ || id.index == 0 || id.index >= objectSlots_.size()) return nullptr;
   const ObjectSlot& slot = objectSlots_[id.index];
   if (slot.generation != id.generation || !slot.object || slot.object->destroyed_) return nullptr;
   return slot.object.get();
 }
 
 inline Component* World::resolveComponent(SlotId id) const {
-  if (id.index == 0 || id.index >= componentSlots_.size()) return nullptr;
+  if (id.world != serial_ || id.index == 0 || id.index >= componentSlots_.size()) return nullptr;
   const ComponentSlot& slot = componentSlots_[id.index];
   if (slot.generation != id.generation || !slot.component || slot.component->destroyed_)
     return nullptr;

@@ -13,7 +13,11 @@ namespace fb {
 namespace {
 
 void useDesktopServices(Game& game, const DesktopOptions& options, SavedProgress& progress) {
-  game.setAudio(openAudioDevice(options.mute, complain));
+  // The player who asked for silence is not told it is silent, unless the log is wanted.
+  const bool quiet = options.mute && !options.log;
+  game.setAudio(openAudioDevice(options.mute, [quiet](std::string_view line) {
+    if (!quiet) complain(line);
+  }));
   game.setApp(std::make_unique<DesktopAppServices>(game.appEventReport()));
   // A played script leaves the player's saved progress alone unless told where to keep its own.
   if (!options.play.empty() && options.dataDir.empty()) return;
@@ -48,12 +52,12 @@ std::unique_ptr<BootedGame> bootDesktopGame(const DesktopOptions& options, const
   Game& game = *booted->game;
   World& world = game.world();
   world.log().setKeep(false);
-  // A played script prints what the game did as the simulator does; otherwise the log's
-  // lines go to the terminal as they are.
+  // A played script prints what the game did as the simulator does; otherwise the terminal
+  // gets the warnings, and the game's own lines with --log.
   if (script)
     booted->events.emplace(world.log(), std::cout, std::cerr);
   else
-    world.log().setEcho(true);
+    world.log().setEcho(options.log ? Log::Echo::WarningsAndGame : Log::Echo::Warnings);
   useDesktopServices(game, options, booted->progress);
   std::string error;
   if (!game.loadContent(contentDir, error)) {

@@ -50,8 +50,8 @@ bool splitWords(std::string_view line, std::vector<Word>& words, std::string& er
       return false;
     }
     if (word.text.size() > kMaxWordLength) {
-      error = "a word longer than " + std::to_string(kMaxWordLength) + " characters (\"" +
-              std::string(line.substr(begin, 24)) + "...\")";
+      error = "a word longer than " + std::to_string(kMaxWordLength) + " bytes (\"" +
+              std::string(wholeCharacters(line.substr(begin), 24)) + "...\")";
       return false;
     }
     if (words.size() == kMaxWordsInLine) {
@@ -378,7 +378,7 @@ ScriptResult parseScript(std::string_view text) {
     ++line;
     LineResult parsed = parseLine(text.substr(begin, end - begin), line);
     if (!parsed.error.empty()) {
-      result.error = ParseError{line, parsed.error};
+      result.error = ParseError{line, printable(parsed.error)};
       return result;
     }
     if (parsed.command) {
@@ -455,6 +455,31 @@ std::string formatCommand(const Command& c) {
       return "store";
   }
   return {};
+}
+
+std::string printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) {
+      out += c;
+      continue;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += "\\x";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xf];
+  }
+  return out;
+}
+
+std::string_view wholeCharacters(std::string_view text, size_t bytes) {
+  if (text.size() <= bytes) return text;
+  // Back off over continuation bytes (10xxxxxx) to the start of the character that is cut.
+  size_t end = bytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) --end;
+  return text.substr(0, end);
 }
 
 }  // namespace fb::sim

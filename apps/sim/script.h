@@ -93,6 +93,12 @@ std::optional<ParseError> checkPlayingTime(const std::vector<Command>& commands,
 // The error for a script whose gestures, played at `fps`, take it past kMaxPlaySeconds.
 std::string playingTooLong();
 
+// `text` safe to print on a terminal: every control byte (line breaks, escapes, NUL) is written
+// as \xNN, so a hostile script cannot move the cursor or recolour the terminal it is run in.
+std::string printable(std::string_view text);
+// At most `bytes` bytes of `text`, cut before a character, never inside one (UTF-8).
+std::string_view wholeCharacters(std::string_view text, size_t bytes);
+
 // A reference as written in a script, quotes included. Empty on error, with the reason.
 std::optional<Reference> parseReference(std::string_view word, std::string* error);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "apps/web/web_haptics.h"
 #include "apps/web/web_page.h"
 #include "platform/audio/audio.h"
 #include "platform/device/openal/openal_audio_device.h"
@@ -30,6 +31,12 @@ constexpr double kArtWaitingBudgetMs = 12;
 constexpr const char* kGlyphPng = "/content/glyphs.png";
 constexpr const char* kGlyphJson = "/content/glyphs.json";
 
+// Every log line goes to the console; the effects a player should feel also buzz the phone.
+void onLogEntry(const LogEntry& entry) {
+  pageLog(entry);
+  buzzFor(entry);
+}
+
 }  // namespace
 
 WebApp::WebApp() : game_(registerGameScripts) {}
@@ -41,7 +48,7 @@ std::unique_ptr<WebApp> WebApp::start(const WebOptions& options, std::string* er
   Game& game = app->game_;
   Log& log = game.world().log();
   log.setKeep(false);
-  log.setListener(pageLog);
+  log.setListener(onLogEntry);
   // Made once the log reaches the console, so a damaged or unreadable store is reported.
   app->store_ = std::make_unique<LocalStorageStore>(
       app->storage_, [sink = &log](std::string_view warning) { sink->warn(warning); });
@@ -65,9 +72,12 @@ std::unique_ptr<WebApp> WebApp::start(const WebOptions& options, std::string* er
     if (error) *error = "the game's content cannot be used:\n" + problem;
     return nullptr;
   }
-  if (!game.hasScene(options.scene)) {
-    if (error) *error = "there is no scene " + std::to_string(options.scene);
-    return nullptr;
+  // A scene the address names that the game does not have is no reason not to play: a saved
+  // or mistyped link opens the menu instead, every time, rather than failing on every reload.
+  int scene = options.scene;
+  if (!game.hasScene(scene)) {
+    log.warn("there is no scene " + std::to_string(scene) + "; the game starts at the menu");
+    scene = 0;
   }
   auto glyphs = render::readGlyphAtlas(kGlyphPng, kGlyphJson, &problem);
   if (!glyphs) {
@@ -84,12 +94,12 @@ std::unique_ptr<WebApp> WebApp::start(const WebOptions& options, std::string* er
   // What the loader says about a scene that cannot be built goes onto the page too.
   std::string loadProblems;
   log.setListener([&loadProblems](const LogEntry& entry) {
-    pageLog(entry);
+    onLogEntry(entry);
     if (entry.kind == LogKind::Warning) loadProblems += entry.text + "\n";
   });
   int failed = 0;
-  const bool started = game.start(options.scene, &failed);
-  log.setListener(pageLog);
+  const bool started = game.start(scene, &failed);
+  log.setListener(onLogEntry);
   if (!started) {
     if (error) *error = "scene " + std::to_string(failed) + " cannot be loaded:\n" + loadProblems;
     return nullptr;
@@ -117,8 +127,15 @@ bool WebApp::makeRenderer(std::string* error) {
 
 void WebApp::layoutView() {
   Camera& camera = game_.world().camera();
-  camera.viewport = render::letterbox(canvas_.width(), canvas_.height(), camera.aspect);
+  camera.viewport =
+      render::letterbox(canvas_.width(), canvas_.height(), camera.aspect, canvas_.safeInsets());
   pointer_.setPicture(camera.viewport);
+  if (camera.viewport.minX != shownPicture_.minX || camera.viewport.minY != shownPicture_.minY ||
+      camera.viewport.maxX != shownPicture_.maxX || camera.viewport.maxY != shownPicture_.maxY) {
+    shownPicture_ = camera.viewport;
+    pagePicture(canvas_.toCss({shownPicture_.minX, shownPicture_.minY}),
+                canvas_.toCss({shownPicture_.maxX, shownPicture_.maxY}));
+  }
 }
 
 std::vector<int> WebApp::scenesToDraw() {

@@ -11,8 +11,9 @@
 #include "apps/web/web_art.h"
 #include "apps/web/web_canvas.h"
 #include "apps/web/web_page.h"
+#include "platform/device/input/pointer_latch.h"
 #include "platform/device/web/browser_storage.h"
-#include "platform/device/web/pointer_latch.h"
+#include "platform/device/web/local_storage_store.h"
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/renderer.h"
 
@@ -42,12 +43,16 @@ class WebApp {
   void pageShown();
   void contextLost();
   void contextRestored();
+  // The page's `storage` event for the store's item: another tab saved.
+  void storageChangedElsewhere() { store_->takeInStored(); }
+  const char* storeItem() const { return store_->item().c_str(); }
 
   Game& game() { return game_; }
   PointerLatch& pointer() { return pointer_; }
   WebCanvas& canvas() { return canvas_; }
   int renderedFrames() const { return renderedFrames_; }
   WebArt& art() { return *art_; }
+  const render::GlyphAtlas& glyphs() const { return glyphs_; }
 
  private:
   WebApp();
@@ -58,7 +63,7 @@ class WebApp {
   std::vector<int> scenesToDraw();
 
   BrowserLocalStorage storage_;
-  std::unique_ptr<Store> store_;  // declared before the game, which uses it to its end
+  std::unique_ptr<LocalStorageStore> store_;  // declared before the game, which uses it to its end
   Game game_;
   WebCanvas canvas_;
   PointerLatch pointer_;
@@ -67,6 +72,7 @@ class WebApp {
   std::unique_ptr<render::Renderer> renderer_;
   StartupTimes startupTimes_;
   double firstFrameMark_ = 0;
+  Rect shownPicture_;  // the picture as the page last heard of it
   double lastTick_ = 0;
   bool clockReset_ = true;  // the next frame is the first since start or since the page showed
   bool showAll_ = true;     // the next frame is drawn onto the canvas even if it changed nothing

@@ -1,10 +1,27 @@
 #include "apps/web/web_events.h"
 
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstring>
 
 #include "apps/web/web_app.h"
+
+// Another tab of the game saved: this one takes in its unlocks before it saves again.
+extern "C" EMSCRIPTEN_KEEPALIVE void fb_web_storage_changed(void* app) {
+  static_cast<fb::web::WebApp*>(app)->storageChangedElsewhere();
+}
+
+// clang-format off
+EM_JS(void, fb_listen_to_storage, (void* app, const char* item), {
+  var name = UTF8ToString(item);
+  window.addEventListener("storage", function(e) {
+    if (e.storageArea === window.localStorage && (e.key === null || e.key === name)) {
+      _fb_web_storage_changed(app);
+    }
+  });
+});
+// clang-format on
 
 namespace fb::web {
 namespace {
@@ -109,6 +126,7 @@ void listenToPage(WebApp& app) {
   emscripten_set_visibilitychange_callback(self, EM_FALSE, onVisibility);
   emscripten_set_webglcontextlost_callback(canvas, self, EM_FALSE, onContextLost);
   emscripten_set_webglcontextrestored_callback(canvas, self, EM_FALSE, onContextRestored);
+  fb_listen_to_storage(self, app.storeItem());
 }
 
 }  // namespace fb::web

@@ -78,7 +78,7 @@ void GameConsoleManager::reflect(Reflect& r) {
   r.field("Protectors", Protectors);
   r.field("NewProtectors", NewProtectors);
   r.field("NewNuts", NewNuts);
-  r.field("countBtns", countBtns);
+  r.field("countBtns", countBtns, countsUpTo(kOutsideButtons));
   r.field("completedNut", completedNut, countsUpTo(kScrewsOnCover));
   r.field("newcompletedNut", newcompletedNut, countsUpTo(kNewScrews));
   r.field("EndParticle", EndParticle, carrying<ParticleEffect>());

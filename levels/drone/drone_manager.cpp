@@ -64,7 +64,7 @@ void DroneManager::reflect(Reflect& r) {
   r.field("OutsideButtons", OutsideButtons);
   r.field("InsideButtons", InsideButtons);
   r.field("newMoreColl", newMoreColl);
-  r.field("countBtns", countBtns);
+  r.field("countBtns", countBtns, countsUpTo(kOutsideButtons));
   r.field("completedNut", completedNut, countsUpTo(kNuts));
   r.field("newcompletedNut", newcompletedNut, countsUpTo(kNuts));
   r.field("NewNuts", NewNuts);

@@ -257,7 +257,7 @@ void CollisionHandler::NailsPlaced() {
   completionCheck(withLevel([this](DSLRManager& m) {
     playTaskComplete(m.EndParticle);
     moveLocal(m.nailTray, kTrayGone, kMoveSeconds).onComplete(withLevel([](DSLRManager& level) {
-      show(level.indicator, "indicator");
+      showHintOn(level.indicator, level.switchFront, "indicator");
       setColliderEnabled(level.switchFront, true, "switchFront");
     }));
   }));

@@ -77,7 +77,7 @@ void HeadPhoneManager::reflect(Reflect& r) {
   r.field("OutsideButtons", OutsideButtons);
   r.field("InsideButtons", InsideButtons);
   r.field("NewNuts", NewNuts);
-  r.field("countBtns", countBtns);
+  r.field("countBtns", countBtns, countsUpTo(kButtonsOnCup));
   r.field("completedNut", completedNut, countsUpTo(kScrewsOnCup));
   r.field("newcompletedNut", newcompletedNut, countsUpTo(kScrewsOnCup));
   r.field("EndParticle", EndParticle, carrying<ParticleEffect>());

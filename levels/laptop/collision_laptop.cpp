@@ -171,6 +171,9 @@ void CollisionLaptop::NailTrayColl(DraggableItem& item) {
   concealThisTarget();
   if (auto* clip = screw->get<ClipAnimation>()) clip->setEnabled(false);
   countGroup(m.solderingParts);
+  // The last screw begins the screws ending: the front switch leaves with the tray and must
+  // not start the other ending on top of it.
+  if (completedTask >= requiredNoOfTask) setColliderEnabled(m.switchFront, false, "switchFront");
   NailsPlaced();
 }
 

@@ -33,9 +33,9 @@ bool isSoundFile(const fs::path& path) {
 }
 
 // Sound files under dir as (id, path), sorted by id so loading is the same on every machine.
-std::vector<std::pair<std::string, fs::path>> listSounds(const fs::path& dir) {
+// `ec` says why the listing stopped early (too many open files, a folder that cannot be read).
+std::vector<std::pair<std::string, fs::path>> listSounds(const fs::path& dir, std::error_code& ec) {
   std::vector<std::pair<std::string, fs::path>> found;
-  std::error_code ec;
   fs::recursive_directory_iterator it(dir, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
@@ -51,7 +51,13 @@ std::vector<std::pair<std::string, fs::path>> listSounds(const fs::path& dir) {
 void loadInto(AudioLibrary& library, const fs::path& dir,
               const std::function<void(std::string_view)>& warn) {
   std::set<std::string> loaded;
-  for (const auto& [id, path] : listSounds(dir)) {
+  std::error_code listError;
+  const auto sounds = listSounds(dir, listError);
+  // Said first: the clips that then seem missing are missing for this reason.
+  if (listError && warn)
+    warn("audio: the sound folder " + dir.string() + " cannot be read (" + listError.message() +
+         "); sounds missing from it are not played");
+  for (const auto& [id, path] : sounds) {
     if (!loaded.insert(id).second) {
       if (warn) warn("audio: " + path.string() + ": another file already gave " + id);
       continue;

@@ -1,6 +1,7 @@
 #include "platform/store/file_ops.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,6 +118,23 @@ class SystemFileOps : public FileOps {
 };
 
 }  // namespace
+
+std::error_code FileOps::lockFolder(const std::filesystem::path& dir, int& fd) {
+  fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return lastError();
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    std::error_code ec = lastError();
+    ::close(fd);
+    fd = -1;
+    return ec;
+  }
+  return {};
+}
+
+void FileOps::unlockFolder(int fd) {
+  if (fd >= 0) ::close(fd);  // closing the last descriptor lets the lock go
+}
 
 FileOps& systemFileOps() {
   static SystemFileOps ops;

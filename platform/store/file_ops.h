@@ -34,6 +34,10 @@ class FileOps {
   // Renames `from` to `to` but never replaces an existing `to` (fails with file_exists).
   virtual std::error_code moveAside(const std::filesystem::path& from,
                                     const std::filesystem::path& to) = 0;
+  // Waits until no other copy of the game holds the folder's lock, then holds it until
+  // unlockFolder(fd). The lock is the folder's own (flock), so no file is added beside the store.
+  virtual std::error_code lockFolder(const std::filesystem::path& dir, int& fd);
+  virtual void unlockFolder(int fd);
 };
 
 // The real calls (POSIX).

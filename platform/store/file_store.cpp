@@ -41,6 +41,24 @@ bool writerIsGone(std::string_view pidText) {
   return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
+// Holds the store folder's lock while it lives. Without the lock (a file system that has none)
+// the save still goes ahead: merging just before the write keeps most of what a lock would.
+class FolderLock {
+ public:
+  FolderLock(FileOps& ops, const std::filesystem::path& folder) : ops_(ops) {
+    if (ops_.lockFolder(folder, fd_)) fd_ = -1;
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ops_.unlockFolder(fd_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  FileOps& ops_;
+  int fd_ = -1;
+};
+
 }  // namespace
 
 FileStore::FileStore(std::filesystem::path file, Warn onWarning, FileOps& ops)
@@ -143,20 +161,54 @@ bool FileStore::saveIfPending() {
 void FileStore::save() {
   writePending_ = true;
   if (savingOff_) return;  // said once, at the start
-  if (damagedInPlace_ && !keepDamagedAside("is still in the way")) return;
-  std::string bytes = store_format::encode(entries_);
-  if (bytes.size() > kMaxFileSize) {
-    warn("store is too large to save (" + std::to_string(bytes.size()) + " bytes, at most " +
-         std::to_string(kMaxFileSize) + ")");
+  // The folder may have been removed while the game ran (a cleaner, the player): make it again.
+  std::error_code ec;
+  if (target_.has_parent_path()) std::filesystem::create_directories(target_.parent_path(), ec);
+  if (ec) {
+    warn("store file " + target_.string() + " not saved (its folder cannot be made: " +
+         ec.message() + "); the game goes on and tries again at the next change");
     return;
   }
-  std::string failure = writeAtomically(bytes);
+  // Another copy of the game may have saved since this one loaded: its store is read again and
+  // merged under the folder's lock, so that neither copy writes over the other's unlocks.
+  const FolderLock lock(ops_, target_.parent_path());
+  if (damagedInPlace_ && !keepDamagedAside("is still in the way")) return;
+  std::string failure = mergeStored();
+  if (failure.empty()) {
+    std::string bytes = store_format::encode(entries_);
+    if (bytes.size() > kMaxFileSize) {
+      warn("store is too large to save (" + std::to_string(bytes.size()) + " bytes, at most " +
+           std::to_string(kMaxFileSize) + ")");
+      return;
+    }
+    failure = writeAtomically(bytes);
+  }
   if (!failure.empty()) {
     warn("store file " + target_.string() + " not saved (" + failure +
          "); the game goes on and tries again at the next change");
     return;
   }
   writePending_ = false;
+}
+
+std::string FileStore::mergeStored() {
+  std::string text;
+  std::error_code ec = ops_.readFile(target_, kMaxFileSize, text);
+  if (ec == std::errc::no_such_file_or_directory) return {};
+  if (ec == std::errc::file_too_large) {
+    return keepDamagedAside("is damaged: larger than " + std::to_string(kMaxFileSize) + " bytes")
+               ? std::string()
+               : "it is damaged and in the way";
+  }
+  // What is there now cannot be read: writing over it could lose another copy's progress.
+  if (ec) return "cannot read it again before saving: " + ec.message();
+  store_format::Decoded decoded = store_format::decode(text);
+  if (!decoded.ok) {
+    return keepDamagedAside("is damaged: " + decoded.error) ? std::string()
+                                                            : "it is damaged and in the way";
+  }
+  store_format::mergeLarger(entries_, decoded.entries);
+  return {};
 }
 
 std::string FileStore::writeAtomically(std::string_view bytes) {

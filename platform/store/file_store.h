@@ -2,7 +2,9 @@
 // The desktop store: one small file, rewritten whole and atomically on every set() (a new
 // temporary file beside it, fsync, rename over, fsync of the folder), so a crash at any moment
 // leaves either the old or the new file, never a mix. A file whose contents are damaged never
-// stops the game: it is kept aside under a new name and play starts from defaults. A file that
+// stops the game: it is kept aside under a new name and play starts from defaults. Before each
+// write the file is read again, under the folder's lock, and merged (the larger value of every
+// key), so copies of the game sharing one store never erase each other's unlocks. A file that
 // cannot be read, or is not a regular file, is left exactly where it is and nothing is saved
 // over it in this run. A failed write keeps the value in memory and is tried again at the next
 // change.
@@ -51,6 +53,8 @@ class FileStore : public MemoryStore {
   void stopSaving(std::string_view reason);
   void changed() override { save(); }
   void save();
+  // Takes in what another copy of the game saved since; empty on success, else what failed.
+  std::string mergeStored();
   std::string writeAtomically(std::string_view bytes);  // empty on success, else what failed
   void warn(std::string_view text) const;
 

@@ -79,6 +79,18 @@ std::string checksumLine(std::string_view body) {
   return std::string(kChecksumLabel) + hex + "\n";
 }
 
+bool mergeLarger(Entries& into, const Entries& stored) {
+  bool changed = false;
+  for (const auto& [key, value] : stored) {
+    auto [it, added] = into.try_emplace(key, value);
+    if (added || it->second < value) {
+      it->second = value;
+      changed = true;
+    }
+  }
+  return changed;
+}
+
 std::string encode(const Entries& entries) {
   std::string body(kHeader);
   for (const auto& [key, value] : entries) {

@@ -31,6 +31,12 @@ struct Decoded {
 };
 Decoded decode(std::string_view text);
 
+// Takes into `into` every entry of `stored` that it lacks or holds a smaller value for. Every
+// key the game writes only grows (a first-start flag, unlock values), so two copies of the game
+// saving to one store keep each other's progress by merging what is stored before each write.
+// True when `into` changed.
+bool mergeLarger(Entries& into, const Entries& stored);
+
 // Building blocks, public so tests can write files that are well-formed but wrong.
 std::string escapeKey(std::string_view key);
 std::uint32_t crc32(std::string_view bytes);

@@ -41,7 +41,8 @@ CheckOptions fixtureOptions() {
     for (ItemWorking w : dslr->handledWorkings)
       handled.emplace_back(kItemWorkingNames[static_cast<size_t>(w)]);
   options.levels.emplace();
-  for (const char* scene : {"bench", "group_size", "wrong_target", "no_target", "working"})
+  for (const char* scene :
+       {"bench", "group_size", "wrong_target", "no_target", "working", "missing_parts"})
     options.levels->push_back({scene, handled});
   return options;
 }
@@ -91,6 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "working level's reactions do not handle Rust (they handle: collision, "
                   "BrokenTrayParts, NewPartsColl, RedColl, BlueColl, NailTrayColl, LensColl, "
                   "NewLensCollider, SolderingParts, BufferGrunch)"}},
+        RuleCase{"missing_parts.json",
+                 {"level_content/scenes/missing_parts.json: /objects/1/scripts/0: \"Old Lens\" "
+                  "has no Collider, so this item can never be moved",
+                  "level_content/scenes/missing_parts.json: /objects/0/scripts/0: \"Lens Bin\" "
+                  "has no Collider, so this target can never be reached",
+                  "level_content/scenes/missing_parts.json: /objects/2/children/0/scripts/0: "
+                  "\"Canvas/Caption\" has no Text, but its script writes one"}},
         RuleCase{"no_level.json",
                  {"level_content/scenes/no_level.json: /objects/1/scripts/0/itemWorking: no level "
                   "describes the scene \"no_level\" (levels/no_level/level.cpp), so no reaction "

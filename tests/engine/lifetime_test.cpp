@@ -42,6 +42,39 @@ TEST(Lifetime, HandleToFreedSlotStaysEmptyWhenTheSlotIsReused) {
   EXPECT_TRUE(b);
 }
 
+// A handle kept past its world reads empty in the next world, even where the next world's
+// object sits in the very same slot with the same generation.
+TEST(Lifetime, HandleFromAWorldThatIsGoneReadsEmptyInTheNext) {
+  ObjectRef oldObject;
+  Ref<Probe> oldProbe;
+  {
+    World a;
+    oldObject = a.create("In World A");
+    oldProbe = Ref<Probe>(oldObject->add<Probe>().id());
+    ASSERT_TRUE(oldProbe);
+  }
+  World b;
+  ObjectRef fresh = b.create("In World B");
+  Ref<Probe> freshProbe(fresh->add<Probe>().id());
+  ASSERT_EQ(oldObject.id().index, fresh.id().index);
+  ASSERT_EQ(oldObject.id().generation, fresh.id().generation);
+  EXPECT_FALSE(oldObject);
+  EXPECT_FALSE(oldProbe);
+  EXPECT_FALSE(oldObject == fresh);
+  EXPECT_TRUE(fresh);
+  EXPECT_TRUE(freshProbe);
+}
+
+// Two worlds alive at once (the current one answers handles): the other's handles read empty.
+TEST(Lifetime, HandleFromAnotherLiveWorldReadsEmpty) {
+  World outer;
+  ObjectRef outerObject = outer.create("Outer");
+  World inner;
+  ObjectRef innerObject = inner.create("Inner");
+  EXPECT_FALSE(outerObject);
+  EXPECT_EQ(innerObject->name(), "Inner");
+}
+
 TEST(Lifetime, ComponentRemovedInsideItsOwnEventGetsNoFurtherEventsThatFrame) {
   World w;
   std::vector<std::string> events;

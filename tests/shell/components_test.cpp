@@ -123,6 +123,26 @@ TEST_F(Caption, ASecondCallReplacesTheTextWhileTheFirstSlideOutStillRuns) {
   EXPECT_EQ(text(), "Lets Repair the Wire Connections");
 }
 
+TEST_F(Caption, StepDoneSlidesOutEarlyWhetherRestingOrStillSlidingIn) {
+  frames(1);
+  seconds(1.5f);  // resting
+  controller->StepDone();
+  seconds(1.05f);
+  EXPECT_FLOAT_EQ(y(), 700);
+
+  controller->DisplayText("second");
+  seconds(0.5f);  // half way in
+  controller->StepDone();
+  seconds(0.55f);  // in: it turns straight back
+  EXPECT_LT(y(), 500);
+  seconds(1.5f);  // out (the first caption's own slide-out, due at 4 s, has run too)
+  EXPECT_FLOAT_EQ(y(), 700);
+
+  controller->DisplayText("third");  // a later caption rests its full 3 s again
+  seconds(3.5f);
+  EXPECT_FLOAT_EQ(y(), 384);
+}
+
 TEST(OptionHolder, OneInstanceMadeOnFirstUseWithEverythingCleared) {
   GameManager& first = GameManager::Instance();
   EXPECT_EQ(&first, &GameManager::Instance());

@@ -2,6 +2,8 @@
 // a script author sees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "apps/sim/nearest_names.h"
 #include "apps/sim/script.h"
 
@@ -132,11 +134,31 @@ TEST(ScriptLines, LongWordsAreRefusedBriefly) {
     for (const char* verb : {"tap ", "wait ", "deliver all ", "rub all "}) {
       const LineResult r = parseLine(std::string(verb) + word, 1);
       EXPECT_FALSE(r.command);
-      EXPECT_EQ(r.error.rfind("a word longer than 256 characters (\"", 0), 0u) << r.error;
+      EXPECT_EQ(r.error.rfind("a word longer than 256 bytes (\"", 0), 0u) << r.error;
       EXPECT_LT(r.error.size(), 100u) << r.error;
     }
   }
   EXPECT_TRUE(parseLine("tap \"" + std::string(256, 'x') + "\"", 1).command) << "256 is fine";
+
+  // The beginning shown ends before a character, never inside one: 24 bytes would cut the
+  // twelfth two-byte letter after the quote in half.
+  std::string letters = "tap \"";
+  for (int i = 0; i < 200; ++i) letters += "\xc3\xa9";
+  const std::string error = parseLine(letters + '"', 1).error;
+  std::string shown = "\"";
+  for (int i = 0; i < 11; ++i) shown += "\xc3\xa9";
+  EXPECT_NE(error.find("(\"" + shown + "...\")"), std::string::npos) << error;
+}
+
+// Control bytes of a script are never echoed raw to the terminal.
+TEST(Scripts, ErrorsShowControlBytesEscaped) {
+  const ScriptResult r = parseScript("wait 1\nta\x1b[2Jp Lens\x07\n");
+  ASSERT_TRUE(r.error);
+  EXPECT_EQ(r.error->line, 2);
+  EXPECT_NE(r.error->message.find("ta\\x1b[2Jp"), std::string::npos) << r.error->message;
+  EXPECT_TRUE(std::none_of(r.error->message.begin(), r.error->message.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20;
+  })) << r.error->message;
 }
 
 // A script is refused whole when it is too long to read or would play too long.

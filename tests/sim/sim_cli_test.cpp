@@ -1,6 +1,9 @@
 // fixbench-sim as a program: options, standard input, exit codes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -41,9 +44,10 @@ Ran runSim(const std::string& args, const std::string& input = {},
 TEST(SimCommandLine, HelpDocumentsTheLanguage) {
   const Ran r = runSim("--help");
   EXPECT_EQ(r.code, 0);
-  for (const char* word : {"usage: fixbench-sim [--store FILE] [--fps N] SCRIPT",
-                           "deliver all KIND", "rub REF over REF", "rub all KIND", "key back",
-                           "DSLRManager.BrokenParts[1].myMainObj", "exit status"})
+  for (const char* word :
+       {"usage: fixbench-sim [--store FILE] [--fps N] [--screen WxH] [--clarity]",
+        "--safe-area L,T,R,B", "deliver all KIND", "rub REF over REF", "rub all KIND", "key back",
+        "DSLRManager.BrokenParts[1].myMainObj", "exit status"})
     EXPECT_NE(r.output.find(word), std::string::npos) << word;
 }
 
@@ -185,6 +189,118 @@ TEST(SimCommandLine, TheLevelRefusesValuesItCannotPlay) {
     EXPECT_NE(r.output.find("scene 3 cannot be loaded"), std::string::npos) << r.output;
   }
   std::filesystem::remove_all(content);
+}
+
+}  // namespace
+
+namespace {
+
+// Run out of file handles, the game says so rather than that a sound is missing.
+TEST(SimCommandLine, TooFewFileHandlesAreNamedAsSuch) {
+  const std::filesystem::path script =
+      std::filesystem::temp_directory_path() / ("fb-sim-fds-" + std::to_string(::getpid()));
+  std::ofstream(script) << "start 3\nwait 1\n";
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // Standard input, output and error, and one handle more: nothing else is open.
+    const int in = ::open(script.c_str(), O_RDONLY);
+    ::dup2(in, 0);
+    ::dup2(out[1], 1);
+    ::dup2(out[1], 2);
+    ::close_range(3, ~0u, 0);
+    const rlimit four{4, 4};
+    ::setrlimit(RLIMIT_NOFILE, &four);
+    ::setenv("FIXBENCH_CONTENT", FB_SIM_GAME_CONTENT, 1);
+    ::execl(FB_SIM_EXECUTABLE, FB_SIM_EXECUTABLE, "-", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::close(out[1]);
+  std::string output;
+  std::array<char, 4096> buffer;
+  ssize_t n;
+  while ((n = ::read(out[0], buffer.data(), buffer.size())) > 0)
+    output.append(buffer.data(), static_cast<size_t>(n));
+  ::close(out[0]);
+  ::waitpid(pid, nullptr, 0);
+  std::filesystem::remove(script);
+  const size_t cause = output.find("Too many open files");
+  ASSERT_NE(cause, std::string::npos) << output;
+  EXPECT_LT(cause, output.find("is missing")) << "the cause comes first:\n" << output;
+}
+
+// The button counters of the console, the headphones and the drone, started past their ends:
+// one press more would overflow, one below zero would never reach the total. The scene is
+// refused with the field's range.
+TEST(SimCommandLine, ButtonCountersOutOfRangeAreRefused) {
+  const std::filesystem::path content =
+      std::filesystem::temp_directory_path() / ("fb-sim-cli-btns-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(content);
+  std::filesystem::copy(FB_SIM_GAME_CONTENT, content, std::filesystem::copy_options::recursive);
+  const struct {
+    const char* scene;
+    int index;
+  } levels[] = {{"console", 7}, {"headphone", 8}, {"drone", 9}};
+  for (const auto& level : levels) {
+    const std::filesystem::path file = content / "scenes" / (std::string(level.scene) + ".json");
+    std::ifstream in(file);
+    const std::string original{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+    for (const char* value : {"2147483647", "-1", "-2147483648"}) {
+      std::string text = original;
+      const std::string start = "\"countBtns\": 0";
+      const size_t at = text.find(start);
+      ASSERT_NE(at, std::string::npos) << level.scene;
+      text.replace(at, start.size(), std::string("\"countBtns\": ") + value);
+      std::ofstream(file, std::ios::trunc) << text;
+      const Ran r =
+          runSim("-", "start " + std::to_string(level.index) + "\nwait 1\n", content.string());
+      EXPECT_EQ(r.code, 1) << level.scene << " " << value << "\n" << r.output;
+      const std::string error =
+          std::string("countBtns: value ") + value + " is out of range (0 to 4)";
+      EXPECT_NE(r.output.find(error), std::string::npos) << error << "\n" << r.output;
+    }
+    std::ofstream(file, std::ios::trunc) << original;
+  }
+  std::filesystem::remove_all(content);
+}
+
+// Four copies of the game on one store, each finishing another level: every copy read the
+// store before any had saved, yet the file keeps all four unlocks (each save merges what the
+// others stored).
+TEST(SimCommandLine, FourCopiesFinishingFourLevelsOnOneStoreKeepAllFourUnlocks) {
+  const std::filesystem::path store =
+      std::filesystem::temp_directory_path() / ("fb-sim-shared-" + std::to_string(::getpid()));
+  std::filesystem::remove(store);
+  const std::string levels = FB_LEVEL_SCRIPTS;
+  const std::vector<std::string> scripts = {
+      levels + "/dslr/playthrough/repair.txt", levels + "/watch/playthrough/through_cover.txt",
+      levels + "/mobile/playthrough/repair.txt", levels + "/console/playthrough/repair.txt"};
+  std::vector<FILE*> copies;
+  for (const std::string& script : scripts) {
+    const std::string command = "FIXBENCH_CONTENT='" FB_SIM_GAME_CONTENT "' '" FB_SIM_EXECUTABLE
+                                "' --store '" +
+                                store.string() + "' '" + script + "' 2>&1";
+    copies.push_back(::popen(command.c_str(), "r"));
+    ASSERT_NE(copies.back(), nullptr);
+  }
+  for (size_t i = 0; i < copies.size(); ++i) {
+    std::string output;
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), copies[i])) > 0)
+      output.append(buffer.data(), n);
+    const int status = ::pclose(copies[i]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << scripts[i] << "\n" << output;
+    EXPECT_EQ(output.find("warning"), std::string::npos) << scripts[i] << "\n" << output;
+  }
+  std::ifstream in(store);
+  const std::string saved{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  for (const char* unlock : {"Smart%20Watch%20=1", "Mobile=2", "Laptop=", "HeadPhone=5"})
+    EXPECT_NE(saved.find(unlock), std::string::npos) << unlock << " lost:\n" << saved;
+  std::filesystem::remove(store);
 }
 
 }  // namespace

@@ -399,7 +399,37 @@ TEST_F(FileStoreTest, SeveralCopiesSavingAtOnceNeverFail) {
   auto store = open();
   EXPECT_TRUE(warnings.empty()) << warnings[0];
   EXPECT_TRUE(store->has("Mobile"));
+  for (int copy = 0; copy < 4; ++copy) {
+    EXPECT_EQ(store->get("Copy " + std::to_string(copy), -1), 199)
+        << "another copy's save wrote over copy " << copy << "'s last value";
+  }
   EXPECT_EQ(names(), std::vector<std::string>{"store.txt"});
+}
+
+// Two copies of the game, both started before either saved: each save merges what the other
+// stored, the larger value of every key, so neither unlock is lost and none goes back.
+TEST_F(FileStoreTest, CopiesStartedTogetherKeepEachOthersUnlocks) {
+  open()->set("Mobile", 2);
+  auto first = open();
+  auto second = open();
+  first->set("Laptop", 3);
+  second->set("Game Console ", 4);
+  second->set("Mobile", 1);  // an older value never replaces a newer one
+  EXPECT_EQ(second->get("Laptop"), 3) << "what the other copy saved is taken in";
+  EXPECT_EQ(open()->entries(), (std::vector<std::pair<std::string, int>>{
+                                   {"Game Console ", 4}, {"Laptop", 3}, {"Mobile", 2}}));
+  EXPECT_TRUE(warnings.empty());
+}
+
+// The data folder removed while the game runs is made again by the next save.
+TEST_F(FileStoreTest, AFolderRemovedWhileRunningIsMadeAgain) {
+  auto store = open();
+  store->set("Mobile", 2);
+  std::filesystem::remove_all(dir.path() / "nested");
+  store->set("Laptop", 3);
+  EXPECT_TRUE(warnings.empty()) << warnings[0];
+  EXPECT_FALSE(store->notSaving());
+  EXPECT_EQ(open()->get("Laptop"), 3);
 }
 
 // A save that fails is what the front ends tell the player about.

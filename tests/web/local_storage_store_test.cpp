@@ -49,6 +49,26 @@ TEST_F(LocalStorageStoreTest, FirstStartIsQuietAndEveryChangeIsWrittenWhole) {
   EXPECT_EQ(again.get("Mobile"), 2);
 }
 
+// Two tabs of the game on one site: each save merges what the other stored, and the page's
+// `storage` event brings the other tab's unlocks in before this one saves.
+TEST_F(LocalStorageStoreTest, TwoTabsKeepEachOthersUnlocks) {
+  LocalStorageStore first = open();
+  LocalStorageStore second = open();
+  first.set("Mobile", 2);
+  second.set("Laptop", 3);
+  second.set("Mobile", 1);  // an older value never replaces a newer one
+  first.takeInStored();
+  EXPECT_EQ(first.get("Laptop"), 3);
+  EXPECT_EQ(open().entries(),
+            (std::vector<std::pair<std::string, int>>{{"Laptop", 3}, {"Mobile", 2}}));
+
+  // A save that raced the event: what this tab holds and the stored one lacks is written back.
+  storage.items[kItem] = store_format::encode({{"Laptop", 3}});
+  first.takeInStored();
+  EXPECT_EQ(open().get("Mobile"), 2);
+  EXPECT_TRUE(warnings.empty());
+}
+
 TEST_F(LocalStorageStoreTest, DamagedItemIsKeptAsideUnderANewNameEachTime) {
   const std::string valid = store_format::encode({{"Mobile", 1}});
   const std::string tooLarge(LocalStorageStore::kMaxItemSize + 1, 'x');

@@ -191,6 +191,27 @@ class SceneRules {
     }
   }
 
+  // An item without a collider can never be pressed, a target without one never takes its
+  // item: the level could not be finished.
+  void checkColliders() {
+    auto needCollider = [&](const GameObject& o, const Behaviour* script, const char* what) {
+      if (!o.get<Collider>())
+        error(script, "",
+              pathOf(o) + " has no Collider, so this " + what + " can never be " +
+                  (std::string_view(what) == "item" ? "moved" : "reached"));
+    };
+    for (const Item& item : items_) needCollider(*item.object, item.script, "item");
+    for (const Target& target : targets_) needCollider(*target.object, target.script, "target");
+  }
+
+  void checkTexts() {
+    world_.forEachObject([&](GameObject& o) {
+      for (Behaviour* b : scriptsOf(o))
+        if (b->writesOwnText() && !o.get<Text>())
+          error(b, "", pathOf(o) + " has no Text, but its script writes one");
+    });
+  }
+
   void gatherSoundRegistries() {
     world_.forEachObject([&](GameObject& o) {
       for (Behaviour* b : scriptsOf(o)) {
@@ -260,8 +281,12 @@ class SceneRules {
 
   std::string placeText(const Behaviour* b, std::string_view field) const {
     const auto site = sites_.scripts.find(b);
-    if (site == sites_.scripts.end()) return "(built elsewhere)/" + std::string(field);
-    return site->second.file + ": " + site->second.pointer + "/" + std::string(field);
+    // Appended, not added up: GCC 12's -O3 misreads `"/" + std::string(field)` as an overlap.
+    std::string text = site == sites_.scripts.end()
+                           ? std::string("(built elsewhere)")
+                           : site->second.file + ": " + site->second.pointer;
+    if (site == sites_.scripts.end() || !field.empty()) text.append("/").append(field);
+    return text;
   }
 
   // The list's pointer, and its file when that is not the file of `near`'s entry.
@@ -302,6 +327,8 @@ void checkLevelScene(World& scratch, const SceneSites& sites, const std::string&
   rules.checkGroups();
   rules.checkOwnTargets();
   rules.checkKindsHaveTargets();
+  rules.checkColliders();
+  rules.checkTexts();
   if (levels) rules.checkWorkings(sceneStem, *levels);
   rules.gatherSoundRegistries();
   rules.warnSmallHitAreas();

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/device/input/pointer_latch.h"
+
 struct GLFWwindow;
 
 namespace fb {
@@ -56,6 +58,10 @@ class GlfwWindow {
   int framebufferWidth() const { return fbWidth_; }
   int framebufferHeight() const { return fbHeight_; }
   double seconds() const;  // monotonic, since the window system started
+  bool minimised() const;
+  bool focused() const;
+  // Sleeps until a window event comes or `seconds` pass, and handles the events.
+  void waitEvents(double seconds);
   const std::string& contextApi() const { return contextApi_; }  // "EGL" or "native"
   // Whether the back buffer keeps its pixels across a swap (EGL's preserved swap behaviour):
   // a frame may then draw only the parts that changed, straight into it.
@@ -68,15 +74,16 @@ class GlfwWindow {
   explicit GlfwWindow(GLFWwindow* window) : window_(window) {}
   static GlfwWindow& self(GLFWwindow* window);
   void refreshFramebufferSize();
+  // Cursor positions come in window coordinates; on high-DPI screens the framebuffer is larger.
+  Vec2 framebufferPoint(double windowX, double windowY) const;
 
   std::unique_ptr<GLFWwindow, WindowDeleter> window_;
   std::string contextApi_;
   bool keepsBackBuffer_ = false;
   int fbWidth_ = 0, fbHeight_ = 0;
-  // Presses seen since the last frame, so a click shorter than a frame still reaches the game.
-  bool pointerHeld_ = false, pointerLatched_ = false;
-  double latchedX_ = 0, latchedY_ = 0;
-  bool backHeld_ = false, backLatched_ = false;
+  // The mouse and the Escape key, as the browser's touches are: a click shorter than a frame
+  // still reaches the game.
+  PointerLatch pointer_;
   bool fullscreenWanted_ = false;
   bool redrawWanted_ = true;
   int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;

@@ -72,10 +72,42 @@ bool LocalStorageStore::keepDamagedAside(std::string_view text, std::string_view
   return false;
 }
 
+void LocalStorageStore::takeInStored() {
+  if (damagedInPlace_) return;
+  std::string error;
+  const std::optional<std::string> text = storage_.read(item_, &error);
+  if (!text || text->size() > kMaxItemSize) return;
+  store_format::Decoded decoded = store_format::decode(*text);
+  if (!decoded.ok) return;  // the next save keeps it aside
+  store_format::mergeLarger(entries_, decoded.entries);
+  // What this page holds and the other lacks (its save raced this one's) is written back.
+  store_format::Entries stored = decoded.entries;
+  if (store_format::mergeLarger(stored, entries_)) save();
+}
+
+void LocalStorageStore::mergeStored() {
+  std::string error;
+  const std::optional<std::string> text = storage_.read(item_, &error);
+  if (!text) return;
+  if (text->size() > kMaxItemSize) {
+    keepDamagedAside(*text, "is damaged: larger than " + std::to_string(kMaxItemSize) + " bytes");
+    return;
+  }
+  store_format::Decoded decoded = store_format::decode(*text);
+  if (!decoded.ok) {
+    keepDamagedAside(*text, "is damaged: " + decoded.error);
+    return;
+  }
+  store_format::mergeLarger(entries_, decoded.entries);
+}
+
 void LocalStorageStore::save() {
   writePending_ = true;
   if (damagedInPlace_ && !keepDamagedAside(std::string(damagedText_), "is still in the way"))
     return;
+  // Another tab of the game may have saved since this one loaded or last heard of it.
+  mergeStored();
+  if (damagedInPlace_) return;
   const std::string text = store_format::encode(entries_);
   if (const std::string failure = storage_.write(item_, text); !failure.empty()) {
     warn("progress not saved to localStorage (" + failure +

@@ -3,6 +3,8 @@
 // format (with its checksum), rewritten at every change, so each write is all or nothing. A
 // damaged item never stops the game: it is copied aside under a new name and play starts from
 // defaults. A failed write keeps the value in memory and is tried again at the next change.
+// Before each write the item is read again and merged (the larger value of every key), so two
+// tabs of the game never erase each other's unlocks.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -30,12 +32,16 @@ class LocalStorageStore : public MemoryStore {
   const std::string& item() const { return item_; }
   // True while the values in memory have not reached the storage.
   bool writePending() const { return writePending_; }
+  // Another tab changed the item (the page's `storage` event): its values are merged in, the
+  // larger of each key kept, so a later save of this tab keeps them.
+  void takeInStored();
 
  private:
   void load();
   bool keepDamagedAside(std::string_view text, std::string_view reason);
   std::string freeAsideName();  // "<item>.damaged-<UTC time>-<n>", n from 1 up
   void changed() override { save(); }
+  void mergeStored();
   void save();
   void warn(std::string_view text) const;
 
