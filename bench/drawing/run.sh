@@ -41,28 +41,10 @@ for build in "$new" "$old"; do
 done
 command -v Xvfb >/dev/null || { echo "run.sh: Xvfb is missing (apt-get install xvfb)" >&2; exit 1; }
 
-display=""
-for n in $(seq 70 199); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-    display=$n
-    break
-  fi
-done
-[ -n "$display" ] || { echo "run.sh: no free X display number" >&2; exit 1; }
-work="$(mktemp -d)"
-Xvfb ":$display" -screen 0 "${size}x24" -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-cleanup() {
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do
-  [ -e "/tmp/.X11-unix/X$display" ] && break
-  sleep 0.05
-done
-export DISPLAY=":$display" ALSOFT_DRIVERS=null FIXBENCH_CONTENT="$new/content"
+# shellcheck source=bench/own_display.sh
+. "$(dirname "$0")/../own_display.sh"
+own_display "$size"
+export FIXBENCH_CONTENT="$new/content"
 
 # CPU seconds of one run of BUILD on SCRIPT.
 cpu_of() {
