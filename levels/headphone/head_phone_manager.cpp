@@ -1,11 +1,14 @@
 #include "levels/headphone/head_phone_manager.h"
 
+#include "core/draggable_item.h"
 #include "core/item_kinds.h"
+#include "core/repair_effects.h"
 #include "core/scene_ops.h"
 #include "platform/store/store.h"
 #include "shell/scene_flow.h"
 #include "shell/settinghandler.h"
 #include "shell/store_keys.h"
+#include "shell/text_controller.h"
 
 namespace fb::headphone {
 
@@ -147,7 +150,7 @@ void HeadPhoneManager::OutSidePressedButtons(int32_t index) {
   if (const ObjectRef fresh = entry(InsideButtons, index)) show(fresh, "InsideButtons");
   if (countBtns < kButtonsOnCup) return;
   taskComplete(*this);
-  show(indicator, "indicator");
+  showHintOn(indicator, switchtoBackCOll, "indicator");
   setColliderEnabled(switchtoBackCOll, true, "switchtoBackCOll");
 }
 
@@ -177,6 +180,7 @@ void HeadPhoneManager::NutMoved(int32_t index) {
   setColliderEnabled(screw, false, "Nuts");
   if (swipeAndLocked()) return;
   // The screw drops out: its world y less 0.8, applied to its local y.
+  rotateTo(screw, s->localRotation() + kScrewTurnDegrees, kScrewTurnSeconds);
   moveLocalY(screw, s->worldPosition().y - kScrewTravel, kScrewTurnSeconds).onComplete([this] {
     screwOut();
   });
@@ -186,7 +190,9 @@ void HeadPhoneManager::screwOut() {
   ++completedNut;
   if (completedNut < kScrewsOnCup) return;
   taskComplete(*this);
-  show(indicator, "indicator");
+  if (TextController* caption = TextController::of(world())) caption->StepDone();
+  // The ring goes to the dial, on the cup's slider above the pad.
+  showHintOn(indicator, cameraBack, "indicator");
   setColliderEnabled(cameraBack, true, "cameraBack");
 }
 
@@ -197,6 +203,7 @@ void HeadPhoneManager::NewNutMoved(int32_t index) {
   setColliderEnabled(screw, false, "NewNuts");
   if (swipeAndLocked()) return;
   // The new screw goes in: its world y plus 0.8, applied to its local y.
+  rotateTo(screw, s->localRotation() - kScrewTurnDegrees, kScrewTurnSeconds);
   moveLocalY(screw, s->worldPosition().y + kScrewTravel, kScrewTurnSeconds).onComplete([this] {
     newScrewIn();
   });
@@ -231,10 +238,18 @@ void HeadPhoneManager::greaseApplied() {
         taskComplete(*this);
       })
       .onComplete([this] {
+        // A speaker already seated stays there: a second push of the plunger during the
+        // injection ends here after the player has put the speaker in.
+        if (newSpeakerInPlace()) return;
         moveWorld(newLens, kNewSpeakerReady, kMoveSeconds).onComplete([this] {
           setColliderEnabled(newLensCOll, true, "newLensCOll");
         });
       });
+}
+
+bool HeadPhoneManager::newSpeakerInPlace() const {
+  const GameObject* speaker = newLens.get();
+  return speaker && !speaker->get<DraggableItem>();
 }
 
 void HeadPhoneManager::Next() {

@@ -1,10 +1,12 @@
 #include "levels/watch/watch_manager.h"
 
 #include "core/item_kinds.h"
+#include "core/repair_effects.h"
 #include "core/scene_ops.h"
 #include "platform/store/store.h"
 #include "shell/scene_flow.h"
 #include "shell/settinghandler.h"
+#include "shell/text_controller.h"
 
 namespace fb::watch {
 
@@ -102,6 +104,7 @@ void WATCHManager::HAlfProtector() {
   hide(at(Protectors, 2), "Protectors[2]");
   setColliderEnabled(at(Protectors, 2), false, "Protectors[2]");
   hide(smallLeftArrow, "smallLeftArrow");
+  if (TextController* caption = TextController::of(world())) caption->StepDone();
   moveWorld(newProtector, kNewFilmReady, kMoveSeconds)
       .onStart([] { playSound("Back Swipe"); })
       .onComplete([this] {
@@ -151,6 +154,8 @@ void WATCHManager::SwitchToDisplay() {
   show(DisplayRemove, "DisplayRemove");
   setColliderEnabled(SwitchColl, false, "SwitchColl");
   hide(indicator, "indicator");
+  if (TextController* caption = TextController::of(world()))
+    caption->DisplayText("Undo the nuts, or lift the display");
 }
 
 void WATCHManager::NutMoved(int32_t index) {
@@ -163,6 +168,7 @@ void WATCHManager::NutMoved(int32_t index) {
   // Off at once, so the same nut cannot be counted twice.
   setColliderEnabled(nut, false, "Nuts");
   // The nut drops a little (its world y less 0.5, applied to its local y), then fades.
+  rotateTo(nut, n->localRotation() + kScrewTurnDegrees, kNutTurnSeconds);
   moveLocalY(nut, n->worldPosition().y - kNutDrop, kNutTurnSeconds).onComplete([this, nut] {
     fadeAlpha(nut, 0, kMoveSeconds).onComplete([this] { nutOut(); });
   });
@@ -172,7 +178,8 @@ void WATCHManager::nutOut() {
   ++completedNut;
   if (completedNut < kNutsOnCover) return;
   taskComplete(*this);
-  show(indicator, "indicator");
+  if (TextController* caption = TextController::of(world())) caption->StepDone();
+  showHintAround(indicator, backSteel, "indicator");
   setColliderEnabled(backSteel, true, "backSteel");
 }
 

@@ -1,5 +1,7 @@
 #include "tests/core/fixture_level.h"
 
+#include "core/item_shadow.h"
+
 namespace fb::test {
 namespace {
 
@@ -53,6 +55,38 @@ TEST_F(Draggable, ItemWithoutOwnSpriteLiftsNothingButStillGlidesBack) {
   EXPECT_EQ(o->worldPosition(), (Vec3{0, 0, 0}));
 }
 
+// The shadow under an item: just behind its picture, further off while it is held, and fading
+// with it, also once the item's script is switched off (a part that fades after it is fitted).
+TEST_F(Draggable, ShadowSitsBehindLiftsWhileHeldAndFadesWithTheItem) {
+  ObjectRef o = makeItem("Item", {0, 0}, ItemType::Lens, ItemWorking::LensColl, 3);
+  frames(1);
+  ObjectRef shadow;
+  for (const ObjectRef& child : o->children())
+    if (child->get<ItemShadow>()) shadow = child;
+  ASSERT_TRUE(shadow);
+  const auto offset = [&] { return shadow->worldPosition() - o->worldPosition(); };
+  frames(1);
+  const Vec3 resting = offset();
+  EXPECT_EQ(shadow->get<Sprite>()->image, o->get<Sprite>()->image);
+  EXPECT_EQ(shadow->get<Sprite>()->order, 2);
+  EXPECT_GT(resting.x, 0);
+  EXPECT_LT(resting.y, 0);
+
+  pointer({0, 0}, true);
+  pointer({1, 1}, true);
+  frames(1);
+  EXPECT_EQ(shadow->get<Sprite>()->order, 52) << "still just behind the lifted item";
+  EXPECT_GT(offset().x, resting.x);
+  EXPECT_LT(offset().y, resting.y);
+  pointer({1, 1}, false);
+
+  o->get<FixtureItem>()->setEnabled(false);
+  o->get<Sprite>()->setAlpha(0.5f);
+  frames(1);
+  EXPECT_FLOAT_EQ(shadow->get<Sprite>()->alpha(), 0.15f);
+  EXPECT_NEAR(offset().y, resting.y, 1e-5f);
+}
+
 TEST_F(Draggable, HomeIsWhereTheFirstAcceptedPressFoundIt) {
   ObjectRef o = makeItem("Item", {0, 0}, ItemType::Lens, ItemWorking::LensColl);
   frames(1);
@@ -65,6 +99,31 @@ TEST_F(Draggable, HomeIsWhereTheFirstAcceptedPressFoundIt) {
   drag({-3, 0}, {-4, 0});
   seconds(0.5f);
   EXPECT_EQ(o->worldPosition(), (Vec3{2, 1, 0}));
+}
+
+// A new part tapped while its tray slides in goes home to where it rests once the tray has
+// arrived, whether the tap caught it part-way or still past the screen's edge (x 8.85).
+TEST_F(Draggable, HomeIsTheItemsPlaceInItsTrayOnceTheTrayHasArrived) {
+  for (const float pressAt : {0.4f, 0.05f}) {  // seconds into the tray's 1 s slide
+    SCOPED_TRACE(pressAt);
+    ObjectRef tray = w.create("Tray");
+    tray->setWorldPosition({10, 0, 0});
+    ObjectRef o = makeItem("Part", {10, 1.95f}, ItemType::Lens, ItemWorking::LensColl);
+    o->setParent(tray);
+    frames(1);
+    w.tween(TweenKind::MoveWorld, tray, {7.16f, 0, 0}, 1.0f);
+    seconds(pressAt);
+    const Vec2 caught = o->worldPosition().xy();
+    ASSERT_GT(caught.x, 7.5f);
+    pointer(caught, true);
+    pointer(caught, false);
+    seconds(1.5f);
+    EXPECT_NEAR(o->worldPosition().x, 7.16f, 1e-4f);
+    EXPECT_NEAR(o->worldPosition().y, 1.95f, 1e-4f);
+    EXPECT_NEAR(o->get<FixtureItem>()->Location.x, 7.16f, 0.2f);
+    w.destroy(tray);
+    frames(1);
+  }
 }
 
 TEST_F(Draggable, PressAndReleaseInPlaceGlidesToWhereItIsWithTheSound) {

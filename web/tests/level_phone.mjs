@@ -48,7 +48,9 @@ export function savedStore(values) {
 
 // Serves the web build and opens a phone on it whose localStorage holds `store` (a store file's
 // text) from the page's first line on: { phone, close }, close() ending the browser and server.
-export async function openSeededPhone(store) {
+// `profile` sizes the phone (the usual 844 x 390 sideways phone by default); `beforeLoad(page,
+// cdp)`, when given, runs before the page is first opened (a slow network).
+export async function openSeededPhone(store, profile = phoneProfile, beforeLoad = null) {
   const server = await serve({ dir: dist });
   let browser;
   const close = async () => {
@@ -57,12 +59,13 @@ export async function openSeededPhone(store) {
   };
   try {
     browser = await launchBrowser();
-    const context = await browser.newContext(phoneProfile);
+    const context = await browser.newContext(profile);
     await context.addInitScript((saved) => {
       if (!localStorage.getItem("fixbench.store")) localStorage.setItem("fixbench.store", saved);
     }, store);
     const page = await context.newPage();
     const phone = new Phone(context, page, await context.newCDPSession(page));
+    if (beforeLoad) await beforeLoad(page, phone.cdp);
     await phone.load(server.url);
     return { phone, close };
   } catch (error) {
