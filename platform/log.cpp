@@ -6,7 +6,9 @@ namespace fb {
 
 void Log::write(LogKind kind, std::string_view text) {
   LogEntry entry{kind, std::string(text), clock_ ? clock_() : 0.0};
-  if (echo_ && (kind == LogKind::Game || kind == LogKind::Warning)) {
+  const bool echoed = (kind == LogKind::Warning && echo_ != Echo::Off) ||
+                      (kind == LogKind::Game && echo_ == Echo::WarningsAndGame);
+  if (echoed) {
     std::fprintf(stderr, "%s%s\n", kind == LogKind::Warning ? "warning: " : "", entry.text.c_str());
   }
   if (listener_) listener_(entry);

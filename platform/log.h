@@ -45,8 +45,10 @@ class Log {
   }
   // Time stamp source (the world's game clock).
   void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
-  // Echo warnings and game lines to stderr (the desktop game does; tests do not).
-  void setEcho(bool echo) { echo_ = echo; }
+  // Echo to stderr (the desktop game does; tests do not): warnings, and the game's own lines
+  // too when asked (fixbench --log).
+  enum class Echo { Off, Warnings, WarningsAndGame };
+  void setEcho(Echo echo) { echo_ = echo; }
   // Keep entries in memory (tests and the simulator); the desktop game turns this off.
   void setKeep(bool keep) { keep_ = keep; }
 
@@ -54,7 +56,7 @@ class Log {
   std::vector<LogEntry> entries_;
   std::function<void(const LogEntry&)> listener_;
   std::function<double()> clock_;
-  bool echo_ = false;
+  Echo echo_ = Echo::Off;
   bool keep_ = true;
 };
 

@@ -19,7 +19,8 @@ struct BootOptions {
   int scene = 0;           // scene to load after the menu has started
 };
 
-// Where the built content is: $FIXBENCH_CONTENT, else ../content next to the executable.
+// Where the built content is: $FIXBENCH_CONTENT, else ../content next to the executable (a build
+// folder), else ../share/fixbench (an installed tree, however it was moved).
 std::string defaultContentDir();
 
 }  // namespace fb

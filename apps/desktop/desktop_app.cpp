@@ -16,6 +16,8 @@
 #include "apps/desktop/play_script.h"
 #include "apps/desktop/play_session.h"
 #include "apps/desktop/quick_exit.h"
+#include "apps/desktop/scene_range.h"
+#include "apps/desktop/window_attention.h"
 #include "platform/device/glfw/glfw_window.h"
 #include "platform/render/gles.h"
 #include "platform/render/renderer.h"
@@ -32,16 +34,12 @@ double millisecondsSince(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
-std::optional<render::GlyphAtlas> loadFont() {
-  const std::string path = render::kDefaultFontPath;
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    complain("the font " + path + " is missing (install the fonts-dejavu-core package)");
-    return std::nullopt;
-  }
+// The glyph atlas the build baked into the content folder (glyphs.png and glyphs.json).
+std::optional<render::GlyphAtlas> loadFont(const std::string& contentDir) {
   std::string error;
-  auto atlas = render::bakeGlyphAtlasFromFile(path, render::kDefaultEmPixels, &error);
-  if (!atlas) complain("cannot use the font: " + error);
+  auto atlas =
+      render::readGlyphAtlas(contentDir + "/glyphs.png", contentDir + "/glyphs.json", &error);
+  if (!atlas) complain("cannot read the glyph atlas: " + error);
   return atlas;
 }
 
@@ -82,6 +80,12 @@ int takeScreenshot(const DesktopOptions& options, Game& game, GlfwWindow& window
 int runDesktop(const DesktopOptions& options, Clock::time_point processStart) {
   const std::string contentDir = defaultContentDir();
   std::string error;
+  // A scene that is not there is refused before any window or sound opens.
+  if (const std::string outOfRange = sceneOutOfRange(options.scene, contentDir);
+      !outOfRange.empty()) {
+    complain(outOfRange);
+    return 2;
+  }
   // The script is read before the game starts, so a bad line stops the run before anything
   // has happened.
   std::optional<PlayScript> script;
@@ -96,7 +100,7 @@ int runDesktop(const DesktopOptions& options, Clock::time_point processStart) {
   // The font, and the game with its first scene and that scene's pages, are made ready on
   // other threads while the window and its GL context come up, which take longer than both.
   GlfwWindow::prepareProcess();
-  auto font = std::async(std::launch::async, loadFont);
+  auto font = std::async(std::launch::async, loadFont, contentDir);
   double bootedMs = 0;
   auto booting = std::async(std::launch::async, [&] {
     auto booted = bootDesktopGame(options, script ? &*script : nullptr, contentDir);
@@ -153,8 +157,19 @@ int runDesktop(const DesktopOptions& options, Clock::time_point processStart) {
     exitAtOnce(progress, playInWindow(*script, {options.stepShotsDir}, game, window, *renderer));
 
   double last = window.seconds();
+  WindowAttention attention;
+  bool paused = false;
   while (!window.closeRequested() && !game.app().quitRequested()) {
     window.pollInto(world);
+    if (const bool away = attention.away(window.minimised(), window.focused()); away != paused) {
+      paused = away;
+      game.audio().setPaused(paused);
+    }
+    if (paused) {
+      window.waitEvents(0.25);
+      last = window.seconds();
+      continue;
+    }
     const double now = window.seconds();
     const float dt = std::min(static_cast<float>(now - last), world.maxFrameDelta);
     last = now;

@@ -48,12 +48,12 @@ std::unique_ptr<BootedGame> bootDesktopGame(const DesktopOptions& options, const
   Game& game = *booted->game;
   World& world = game.world();
   world.log().setKeep(false);
-  // A played script prints what the game did as the simulator does; otherwise the log's
-  // lines go to the terminal as they are.
+  // A played script prints what the game did as the simulator does; otherwise the terminal
+  // gets the warnings, and the game's own lines with --log.
   if (script)
     booted->events.emplace(world.log(), std::cout, std::cerr);
   else
-    world.log().setEcho(true);
+    world.log().setEcho(options.log ? Log::Echo::WarningsAndGame : Log::Echo::Warnings);
   useDesktopServices(game, options, booted->progress);
   std::string error;
   if (!game.loadContent(contentDir, error)) {

@@ -55,8 +55,15 @@ const char* desktopUsage() {
          "                          when each \"## \" step heading is reached\n"
          "                          (01-screws.png, ...) and when the script ends\n"
          "  --exit-after-first-frame  print how long start-up took and exit\n"
+         "  --log                   print the game's own log lines too (by default only its\n"
+         "                          warnings and errors)\n"
+         "  --version               print the version and exit\n"
          "  --help                  show this and exit\n"
          "Escape is the back key; F11 toggles fullscreen.\n";
+}
+
+const char* desktopVersion() {
+  return "fixbench " FB_VERSION "\n";
 }
 
 std::optional<DesktopOptions> parseDesktopOptions(int argc, const char* const* argv,
@@ -72,6 +79,10 @@ std::optional<DesktopOptions> parseDesktopOptions(int argc, const char* const* a
     const bool hasValue = i + 1 < argc;
     if (arg == "--help" || arg == "-h") {
       o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
+    } else if (arg == "--log") {
+      o.log = true;
     } else if (arg == "--mute") {
       o.mute = true;
     } else if (arg == "--exit-after-first-frame") {

@@ -35,5 +35,9 @@ int main(int argc, char** argv) {
     std::fputs(fb::desktopUsage(), stdout);
     return 0;
   }
+  if (options->version) {
+    std::fputs(fb::desktopVersion(), stdout);
+    return 0;
+  }
   return fb::runDesktop(*options, start);
 }

@@ -31,6 +31,8 @@ class AudioDevice {
   virtual void setVolume(int voice, float volume) = 0;
   // Called once per frame with the real time that passed.
   virtual void update(float realSeconds) = 0;
+  // Holds every sound where it is (the game is in the background), or lets them go on.
+  virtual void setPaused(bool) {}
 };
 
 // Plays nothing, but knows exactly what would be playing: a looping clip until stopped, a

@@ -123,6 +123,16 @@ TEST_F(NullSoundDevice, AReplacedClipIsPlayedAfresh) {
   device_->stop(voice);
 }
 
+// The desktop holds its sounds while the window is in the background.
+TEST_F(NullSoundDevice, PausedSoundsHoldThenPlayOnWhenResumed) {
+  const AudioClip clip = clipOfSeconds(0.05);
+  const int voice = device_->play(clip, 1, false);
+  device_->setPaused(true);
+  EXPECT_FALSE(finishesWithin(voice, 0.3)) << "a paused sound is held, not dropped or finished";
+  device_->setPaused(false);
+  EXPECT_TRUE(finishesWithin(voice, 5.0));
+}
+
 TEST_F(NullSoundDevice, EmptyClipAndUnknownVoices) {
   const AudioClip empty;
   EXPECT_FALSE(device_->isPlaying(device_->play(empty, 1, false)));

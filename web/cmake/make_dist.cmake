@@ -46,4 +46,11 @@ string(REPLACE "/*fixbench:files*/" "${files_json}" page "${page}")
 string(REPLACE "/*fixbench:boot.js*/" "${boot}" page "${page}")
 file(WRITE ${OUT}/index.html "${page}")
 include(${CMAKE_CURRENT_LIST_DIR}/make_app_files.cmake)
+
+# The licence and the notices of what the build carries (nlohmann-json, stb, the DejaVu glyphs,
+# emscripten's runtime): in a folder of their own, which the page never downloads.
+file(REMOVE_RECURSE ${OUT}/licences)
+file(MAKE_DIRECTORY ${OUT}/licences)
+file(COPY_FILE ${WEB_DIR}/../LICENSE ${OUT}/licences/LICENSE.txt)
+file(COPY_FILE ${WEB_DIR}/../THIRD-PARTY-NOTICES.md ${OUT}/licences/THIRD-PARTY-NOTICES.md)
 message(STATUS "Web build in ${OUT}")

@@ -1,9 +1,10 @@
 // A phone for the browser tests: Debian's Chromium through playwright-core, sized and touched
 // like a phone held sideways (844 x 390 CSS px, pixel ratio 2, touch only), with the page's
 // console collected and a finger driven through the DevTools protocol's touch events.
-import { accessSync, constants } from "node:fs";
-import { delimiter, join } from "node:path";
 import { chromium } from "playwright-core";
+import { findChromium } from "./prerequisites.mjs";
+
+export { findChromium };
 
 export const phoneProfile = {
   viewport: { width: 844, height: 390 },
@@ -11,23 +12,6 @@ export const phoneProfile = {
   isMobile: true,
   hasTouch: true,
 };
-
-// Chromium as $CHROMIUM names it, else the first chromium on PATH.
-export function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || "").split(delimiter)) {
-    for (const name of ["chromium", "chromium-browser"]) {
-      const candidate = join(dir, name);
-      try {
-        accessSync(candidate, constants.X_OK);
-        return candidate;
-      } catch {
-        // not here
-      }
-    }
-  }
-  return null;
-}
 
 export async function launchBrowser(extraArgs = []) {
   return chromium.launch({

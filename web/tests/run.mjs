@@ -1,29 +1,25 @@
-// Runs the browser tests when everything they need is there, and skips (exit status 77, which
-// CTest reads as "skipped") when something is missing: Node 20, playwright-core (npm ci in
-// web/), Chromium on PATH, and a web build (web/build.sh).
+// Runs the browser tests when everything they need is there (prerequisites.mjs): otherwise it
+// skips them (exit status 77), or under CI=true fails.
 import { spawnSync } from "node:child_process";
 import { existsSync, readdirSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { findChromium, missingPrerequisite, verdict } from "./prerequisites.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const web = join(here, "..");
-const skip = 77;
-
-function missing(what) {
-  process.stdout.write(`browser tests skipped: ${what}\n`);
-  process.exit(skip);
-}
-
-const [major] = process.versions.node.split(".").map(Number);
-if (major < 20) missing(`Node ${process.versions.node} is older than 20`);
-if (!existsSync(join(web, "node_modules", "playwright-core"))) {
-  missing("playwright-core is not installed (run npm ci in web/, or web/build.sh)");
-}
-const { findChromium } = await import("./phone.mjs");
-if (!findChromium()) missing("no chromium on PATH (install the chromium package, or set CHROMIUM)");
 const dist = process.env.FB_WEB_DIST || join(web, "dist");
-if (!existsSync(join(dist, "index.html"))) missing(`no web build in ${dist} (run web/build.sh)`);
+const lacking = missingPrerequisite({
+  nodeVersion: process.versions.node,
+  webDir: web,
+  chromium: findChromium(),
+  dist,
+});
+if (lacking) {
+  const { status, line } = verdict(lacking);
+  process.stdout.write(`${line}\n`);
+  process.exit(status);
+}
 
 // The shell's and engine's tests, then each level's own file under levels/ (levels/watch.test.mjs).
 const levelDir = join(here, "levels");

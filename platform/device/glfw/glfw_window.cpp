@@ -206,6 +206,18 @@ double GlfwWindow::seconds() const {
   return glfwGetTime();
 }
 
+bool GlfwWindow::minimised() const {
+  return glfwGetWindowAttrib(window_.get(), GLFW_ICONIFIED) == GLFW_TRUE;
+}
+
+bool GlfwWindow::focused() const {
+  return glfwGetWindowAttrib(window_.get(), GLFW_FOCUSED) == GLFW_TRUE;
+}
+
+void GlfwWindow::waitEvents(double seconds) {
+  glfwWaitEventsTimeout(seconds);
+}
+
 void GlfwWindow::setTitle(const std::string& title) {
   glfwSetWindowTitle(window_.get(), title.c_str());
 }

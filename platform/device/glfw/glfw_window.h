@@ -53,6 +53,10 @@ class GlfwWindow {
   int framebufferWidth() const { return fbWidth_; }
   int framebufferHeight() const { return fbHeight_; }
   double seconds() const;  // monotonic, since the window system started
+  bool minimised() const;
+  bool focused() const;
+  // Sleeps until a window event comes or `seconds` pass, and handles the events.
+  void waitEvents(double seconds);
   const std::string& contextApi() const { return contextApi_; }  // "EGL" or "native"
 
  private:

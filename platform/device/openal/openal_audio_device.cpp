@@ -4,10 +4,38 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <cstdlib>
+
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
 
 namespace fb {
 
 namespace {
+
+#ifndef __EMSCRIPTEN__
+// ALSA's error handler, as libasound declares it.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err,
+                                  const char* fmt, ...);
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// The sound libraries talk to the terminal on their own: OpenAL Soft's warnings, and ALSA's
+// ten lines on a machine with no sound card. Playing silently is reported once by the game, so
+// both are hushed, unless the player has asked OpenAL for its log (ALSOFT_LOGLEVEL).
+void quietSoundLibraries() {
+#ifndef __EMSCRIPTEN__
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  // OpenAL Soft loads libasound itself; its error handler is the library's, so setting it in
+  // the copy that is (or will be) loaded quiets OpenAL's use of it. No ALSA, nothing to quiet.
+  if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL)) {
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+      set(ignoreAlsaError);
+  }
+#endif
+}
 
 // Enough for both music tracks and every effect of a busy moment; when all are busy the
 // oldest effect gives way.
@@ -44,6 +72,7 @@ struct OpenAlAudioDevice::Handles {
 };
 
 std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::open() {
+  quietSoundLibraries();
   auto handles = std::make_unique<Handles>();
   handles->device.reset(alcOpenDevice(nullptr));
   if (!handles->device) return nullptr;
@@ -158,6 +187,15 @@ const OpenAlAudioDevice::Playing* OpenAlAudioDevice::findVoice(int voice) const 
   auto found = std::find_if(playing_.begin(), playing_.end(),
                             [voice](const Playing& p) { return p.voice == voice; });
   return found == playing_.end() ? nullptr : &*found;
+}
+
+void OpenAlAudioDevice::setPaused(bool paused) {
+  for (const Playing& playing : playing_) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(playing.source, AL_SOURCE_STATE, &state);
+    if (paused && state == AL_PLAYING) alSourcePause(playing.source);
+    if (!paused && state == AL_PAUSED) alSourcePlay(playing.source);
+  }
 }
 
 void OpenAlAudioDevice::stop(int voice) {

@@ -24,6 +24,7 @@ class OpenAlAudioDevice : public AudioDevice {
   bool isPlaying(int voice) const override;
   void setVolume(int voice, float volume) override;
   void update(float realSeconds) override;
+  void setPaused(bool paused) override;
 
  private:
   struct Handles;  // the OpenAL device and context, kept out of this header
