@@ -64,6 +64,16 @@ bool LocalStorageStore::keepDamagedAside(std::string_view text, std::string_view
     damagedText_.clear();
     return true;
   }
+  // Larger than any store: what it held is lost already, and while it fills the quota no save
+  // can ever be made on this site. It goes.
+  if (text.size() > kMaxItemSize && storage_.remove(item_).empty()) {
+    warn("localStorage item " + item_ + " " + std::string(reason) + "; it cannot be kept aside (" +
+         failure + ") and is too large to be a store, so it was " +
+         "dropped and the game started from defaults");
+    damagedInPlace_ = false;
+    damagedText_.clear();
+    return true;
+  }
   warn("localStorage item " + item_ + " " + std::string(reason) +
        "; started from defaults, but it cannot be kept aside (" + failure +
        "), so nothing is saved until it can");
@@ -115,6 +125,21 @@ void LocalStorageStore::save() {
     return;
   }
   writePending_ = false;
+}
+
+bool LocalStorageStore::saveIfPending() {
+  if (writePending_) save();
+  return !writePending_;
+}
+
+void LocalStorageStore::writeOutcome(bool committed, std::string_view message) {
+  if (committed) {
+    if (!damagedInPlace_) writePending_ = false;
+    return;
+  }
+  writePending_ = true;
+  warn("progress not saved (" + std::string(message) +
+       "); the game goes on and tries again in a moment");
 }
 
 void LocalStorageStore::warn(std::string_view text) const {
