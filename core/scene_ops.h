@@ -23,11 +23,19 @@ T* needComponent(ObjectRef ref, std::string_view what) {
 }
 
 void show(ObjectRef ref, std::string_view what = "object");
+// Shows a hint that serves more than one step on the thing it marks now: centred on the
+// target's collider (its sprite, or its position, when it has none).
+void showHintOn(ObjectRef hint, ObjectRef target, std::string_view what = "hint");
+// As showHintOn, and sized to ring the target: a ring serving a crown and a whole display is
+// scaled to each in turn.
+void showHintAround(ObjectRef hint, ObjectRef target, std::string_view what = "hint");
 void hide(ObjectRef ref, std::string_view what = "object");
 // An object without a collider (an item whose collider a drop target removed) is left alone.
 void setColliderEnabled(ObjectRef ref, bool enabled, std::string_view what = "object");
 // Enables the collider of every object of a group, in order.
 void enableColliders(const std::vector<ObjectRef>& group, std::string_view what);
+// True when no object of the group takes a touch any more (each tapped, or gone).
+bool noneLeftToTap(const std::vector<ObjectRef>& group);
 void setAnimatorEnabled(ObjectRef ref, bool enabled, std::string_view what = "object");
 void setSpriteVisible(ObjectRef ref, bool visible, std::string_view what = "object");
 void playClip(ObjectRef ref, std::string_view what = "object");

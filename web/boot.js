@@ -25,7 +25,6 @@
 
   function fail(message) {
     loader.hidden = false;
-    loader.classList.remove("done");
     showStatus("The game cannot start.\n" + message);
     failed = true;
     again.hidden = false;
@@ -85,13 +84,14 @@
     window.addEventListener(type, wakeAudio, { capture: true, passive: true });
   });
 
-  // --- No browser gestures over the game: long-press menu, pinch on iOS, double-tap zoom.
+  // --- No browser gestures over the game: long-press menu, pinch on iOS, double-tap zoom. The
+  // page's own cards may still be zoomed.
   document.addEventListener("contextmenu", function (event) {
     event.preventDefault();
   });
   ["gesturestart", "gesturechange", "dblclick"].forEach(function (type) {
     document.addEventListener(type, function (event) {
-      event.preventDefault();
+      if (type === "dblclick" || event.target === canvas) event.preventDefault();
     });
   });
 
@@ -113,34 +113,40 @@
   function isFullscreen() {
     return !!(document.fullscreenElement || document.webkitFullscreenElement);
   }
-  // The button sits on a letterbox bar, never over the picture: as large as a fingertip where
-  // the bar allows (48 px), smaller on a narrow bar, and not at all where there is no bar to
-  // hold it. The game letterboxes itself to its aspect ratio, 85:48.
-  var pictureAspect = 85 / 48;
+  // The button sits on a letterbox bar, never over the picture nor under the notch: as large as
+  // a fingertip where the bar allows (48 px), smaller on a narrow bar, and not at all where there
+  // is no bar to hold it. The game says where its picture is (fixbench.picture); until then it
+  // is taken as centred at its aspect ratio, 85:48.
+  var picture = null;
   var buttonMargin = 4;
   var fullscreenFits = true;
   function safeInset(side) {
     var value = getComputedStyle(root).getPropertyValue("--safe-" + side);
     return parseFloat(value) || 0;
   }
-  function placeFullscreenButton() {
+  function pictureOnPage() {
+    if (picture) return picture;
     var w = window.innerWidth;
     var h = window.innerHeight;
-    // Beside the picture (a landscape screen wider than the game), else above it; a notch's
-    // inset is not usable.
-    var sideBar = Math.max(0, (w - h * pictureAspect) / 2);
-    var topBar = Math.max(0, (h - w / pictureAspect) / 2);
-    var onSide = sideBar >= topBar;
-    var inset = onSide ? safeInset("left") : safeInset("top");
-    var room = (onSide ? sideBar : topBar) - inset - 2 * buttonMargin;
+    var width = Math.min(w, (h * 85) / 48);
+    var height = Math.min(h, (w * 48) / 85);
+    return { left: (w - width) / 2, top: (h - height) / 2 };
+  }
+  function placeFullscreenButton() {
+    // Beside the picture (a landscape screen wider than the game), else above it.
+    var left = safeInset("left");
+    var top = safeInset("top");
+    var shown = pictureOnPage();
+    var sideRoom = shown.left - left;
+    var topRoom = shown.top - top;
+    var room = Math.max(sideRoom, topRoom) - 2 * buttonMargin;
     var size = Math.min(48, Math.floor(room));
     fullscreenFits = size >= 32;
     if (fullscreenFits) {
-      var along = buttonMargin + (onSide ? safeInset("top") : safeInset("left"));
       fullscreenButton.style.width = size + "px";
       fullscreenButton.style.height = size + "px";
-      fullscreenButton.style.left = (onSide ? inset + buttonMargin : along) + "px";
-      fullscreenButton.style.top = (onSide ? along : inset + buttonMargin) + "px";
+      fullscreenButton.style.left = left + buttonMargin + "px";
+      fullscreenButton.style.top = top + buttonMargin + "px";
     }
   }
   function updateFullscreenButton() {
@@ -279,12 +285,14 @@
     firstFrame: function (times) {
       fixbench.firstFrameAt = performance.now();
       fixbench.startup = times ? JSON.parse(times) : null;
-      loader.classList.add("done");
-      setTimeout(function () {
-        loader.hidden = true;
-      }, 300);
+      // Gone in the same frame the game first shows: nothing of it fades over the first scene.
+      loader.hidden = true;
       updateFullscreenButton();
       keepForOffline();
+    },
+    picture: function (rect) {
+      picture = JSON.parse(rect);
+      updateFullscreenButton();
     },
     failed: function (message) {
       fail(message);
@@ -332,6 +340,10 @@
     store: function () {
       return ask("fb_web_store");
     },
+    // Every text drawn now: its letters' box, its em's height (CSS px) and its colour.
+    texts: function () {
+      return ask("fb_web_texts");
+    },
     state: function () {
       return ask("fb_web_state");
     },
@@ -345,16 +357,36 @@
     location.reload();
   });
 
-  // --- The download: every file at once, one bar for all of them.
+  // --- The download: every file at once, one bar for all of them. The bar counts the bytes
+  // that travel: a compressed response says its size on the wire (Content-Length), and each
+  // file's share of it arrives as its unpacked bytes do.
   var names = ["fixbench.js", "fixbench.wasm", "fixbench.data"];
-  var total = names.reduce(function (sum, name) {
-    return sum + ((files[name] && files[name].size) || 0);
-  }, 0);
-  var loaded = {};
+  var unpacked = {}; // bytes of each file as the game reads them
+  var onWire = {}; // bytes of each file as they travel, once its response has said
+  var loaded = {}; // unpacked bytes arrived so far
+  names.forEach(function (name) {
+    unpacked[name] = (files[name] && files[name].size) || 0;
+  });
+
+  function travelled(name) {
+    var whole = unpacked[name];
+    return whole > 0 ? (Math.min(loaded[name] || 0, whole) / whole) * onWire[name] : 0;
+  }
 
   function showProgress() {
+    var known = names.every(function (name) {
+      return onWire[name] !== undefined;
+    });
+    if (!known) {
+      fill.style.width = "0%";
+      showStatus("Loading 0%");
+      return;
+    }
+    var total = names.reduce(function (sum, name) {
+      return sum + onWire[name];
+    }, 0);
     var done = names.reduce(function (sum, name) {
-      return sum + (loaded[name] || 0);
+      return sum + travelled(name);
     }, 0);
     var part = total > 0 ? Math.min(1, done / total) : 0;
     fill.style.width = (part * 100).toFixed(1) + "%";
@@ -369,9 +401,19 @@
     );
   }
 
+  // What `response` will take on the wire: its Content-Length when it is compressed, else the
+  // file's own size (also where the length is not told).
+  function wireSize(name, response) {
+    var encoding = (response.headers.get("Content-Encoding") || "identity").toLowerCase();
+    var length = parseInt(response.headers.get("Content-Length") || "", 10);
+    return encoding !== "identity" && length > 0 ? length : unpacked[name];
+  }
+
   function download(name) {
     return fetch(url(name)).then(function (response) {
       if (!response.ok) throw new Error(name + ": " + response.status + " " + response.statusText);
+      onWire[name] = wireSize(name, response);
+      showProgress();
       if (!response.body || !response.body.getReader) {
         return response.arrayBuffer().then(function (buffer) {
           loaded[name] = buffer.byteLength;

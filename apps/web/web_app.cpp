@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "apps/web/web_haptics.h"
 #include "apps/web/web_page.h"
 #include "platform/audio/audio.h"
 #include "platform/device/openal/openal_audio_device.h"
@@ -34,6 +35,12 @@ constexpr double kSaveRetryMs = 3000;
 constexpr const char* kGlyphPng = "/content/glyphs.png";
 constexpr const char* kGlyphJson = "/content/glyphs.json";
 
+// Every log line goes to the console; the effects a player should feel also buzz the phone.
+void onLogEntry(const LogEntry& entry) {
+  pageLog(entry);
+  buzzFor(entry);
+}
+
 }  // namespace
 
 WebApp::WebApp() : game_(registerGameScripts) {}
@@ -45,7 +52,7 @@ std::unique_ptr<WebApp> WebApp::start(const WebOptions& options, std::string* er
   Game& game = app->game_;
   Log& log = game.world().log();
   log.setKeep(false);
-  log.setListener(pageLog);
+  log.setListener(onLogEntry);
   // Made once the log reaches the console, so a damaged or unreadable store is reported.
   if (BrowserSaves::available()) {
     app->storage_ = std::make_unique<BrowserSaves>();
@@ -100,12 +107,12 @@ std::unique_ptr<WebApp> WebApp::start(const WebOptions& options, std::string* er
   // What the loader says about a scene that cannot be built goes onto the page too.
   std::string loadProblems;
   log.setListener([&loadProblems](const LogEntry& entry) {
-    pageLog(entry);
+    onLogEntry(entry);
     if (entry.kind == LogKind::Warning) loadProblems += entry.text + "\n";
   });
   int failed = 0;
   const bool started = game.start(scene, &failed);
-  log.setListener(pageLog);
+  log.setListener(onLogEntry);
   if (!started) {
     if (error) *error = "scene " + std::to_string(failed) + " cannot be loaded:\n" + loadProblems;
     return nullptr;
@@ -133,8 +140,15 @@ bool WebApp::makeRenderer(std::string* error) {
 
 void WebApp::layoutView() {
   Camera& camera = game_.world().camera();
-  camera.viewport = render::letterbox(canvas_.width(), canvas_.height(), camera.aspect);
+  camera.viewport =
+      render::letterbox(canvas_.width(), canvas_.height(), camera.aspect, canvas_.safeInsets());
   pointer_.setPicture(camera.viewport);
+  if (camera.viewport.minX != shownPicture_.minX || camera.viewport.minY != shownPicture_.minY ||
+      camera.viewport.maxX != shownPicture_.maxX || camera.viewport.maxY != shownPicture_.maxY) {
+    shownPicture_ = camera.viewport;
+    pagePicture(canvas_.toCss({shownPicture_.minX, shownPicture_.minY}),
+                canvas_.toCss({shownPicture_.maxX, shownPicture_.maxY}));
+  }
 }
 
 std::vector<int> WebApp::scenesToDraw() {

@@ -11,9 +11,9 @@
 #include "apps/web/web_art.h"
 #include "apps/web/web_canvas.h"
 #include "apps/web/web_page.h"
+#include "platform/device/input/pointer_latch.h"
 #include "platform/device/web/browser_storage.h"
 #include "platform/device/web/local_storage_store.h"
-#include "platform/device/web/pointer_latch.h"
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/renderer.h"
 
@@ -52,6 +52,7 @@ class WebApp {
   WebCanvas& canvas() { return canvas_; }
   int renderedFrames() const { return renderedFrames_; }
   WebArt& art() { return *art_; }
+  const render::GlyphAtlas& glyphs() const { return glyphs_; }
 
  private:
   WebApp();
@@ -74,6 +75,7 @@ class WebApp {
   std::unique_ptr<render::Renderer> renderer_;
   StartupTimes startupTimes_;
   double firstFrameMark_ = 0;
+  Rect shownPicture_;  // the picture as the page last heard of it
   double lastTick_ = 0;
   bool clockReset_ = true;  // the next frame is the first since start or since the page showed
   std::optional<double> lostSince_;

@@ -1,11 +1,26 @@
 #include "apps/web/web_canvas.h"
 
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
 
+// The page's style names each inset as a custom property (--safe-left, ...), in CSS pixels.
+// clang-format off
+EM_JS(double, fb_safe_inset, (const char* side), {
+  var value = getComputedStyle(document.documentElement).getPropertyValue("--safe-" + UTF8ToString(side));
+  return parseFloat(value) || 0;
+});
+// clang-format on
+
 namespace fb::web {
+
+render::SafeInsets WebCanvas::safeInsets() const {
+  const Vec2 topLeft = toPixels(fb_safe_inset("left"), fb_safe_inset("top"));
+  const Vec2 bottomRight = toPixels(fb_safe_inset("right"), fb_safe_inset("bottom"));
+  return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
 
 bool WebCanvas::create(std::string* error) {
   EmscriptenWebGLContextAttributes attributes;

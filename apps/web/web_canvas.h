@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/math.h"
+#include "platform/render/viewport.h"
 
 namespace fb::web {
 
@@ -19,6 +20,10 @@ class WebCanvas {
   // resized, turned or zoomed); true when it changed.
   bool fitToPage();
   bool contextLost() const;
+
+  // The screen's safe-area insets (notch, rounded corners) in back-buffer pixels, as the page's
+  // style reads them from env(safe-area-inset-*) (style.css).
+  render::SafeInsets safeInsets() const;
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -69,6 +69,13 @@ void pageFirstFrame(const StartupTimes& times) {
   call("firstFrame", json);
 }
 
+void pagePicture(Vec2 topLeft, Vec2 bottomRight) {
+  char json[160];
+  std::snprintf(json, sizeof json, "{\"left\":%.2f,\"top\":%.2f,\"right\":%.2f,\"bottom\":%.2f}",
+                topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
+  call("picture", json);
+}
+
 void pageFailed(std::string_view message) {
   call("failed", message);
 }

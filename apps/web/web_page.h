@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/log.h"
+#include "platform/math.h"
 
 namespace fb::web {
 
@@ -29,6 +30,8 @@ void pageNotSaving(bool shown);
 void pageKeepStorage();
 // Pauses or resumes every sound of the page.
 void pageAudio(bool running);
+// Where the picture is on the page now, in CSS pixels (the full-screen button keeps off it).
+void pagePicture(Vec2 topLeft, Vec2 bottomRight);
 // One log entry on the browser console, as "sound Click", "scene 3", "warning: ...".
 void pageLog(const LogEntry& entry);
 

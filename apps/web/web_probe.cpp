@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "apps/common/object_references.h"
 #include "apps/web/web_app.h"
 #include "apps/web/web_references.h"
+#include "platform/render/text_layout.h"
 
 namespace fb::web {
 namespace {
@@ -33,6 +36,73 @@ Vec2 aimOf(const GameObject& o) {
 nlohmann::json cssPoint(const WebCanvas& canvas, Vec2 screen) {
   const Vec2 css = canvas.toCss(screen);
   return {{"x", css.x}, {"y", css.y}};
+}
+
+// Text sizes count in canvas units in the UI and in hundredths of a world unit elsewhere.
+constexpr float kTextUnitsPerWorldUnit = 100;
+
+render::TextAlign layoutAlign(Text::Align a) {
+  switch (a) {
+    case Text::Align::Left:
+      return render::TextAlign::Left;
+    case Text::Align::Right:
+      return render::TextAlign::Right;
+    default:
+      return render::TextAlign::Center;
+  }
+}
+
+// The object's transform as drawn: its own and its parents', each with its animation's pose.
+Affine drawnMatrix(const GameObject& o) {
+  const GameObject* parent = o.parent().get();
+  const Affine above = parent ? drawnMatrix(*parent) : Affine{};
+  const auto& pose = o.animPose();
+  return above * o.localMatrix() *
+         Affine::trs(pose.offset, pose.rotation, {pose.scale, pose.scale});
+}
+
+// One drawn text: where its letters are, how tall its em is and its colour, in CSS pixels.
+void describeText(World& world, WebApp& app, const GameObject& o, const Text& text,
+                  nlohmann::json& out) {
+  const bool ui = world.isUI(o);
+  const Camera& camera = world.camera();
+  const auto toScreen = [&](Vec2 p) {
+    return ui ? CanvasSpace::canvasToScreen(camera, p) : camera.worldToScreen(p);
+  };
+  const render::GlyphAtlas& glyphs = app.glyphs();
+  const float unit = ui ? text.fontSize : text.fontSize / kTextUnitsPerWorldUnit;
+  const Affine m =
+      drawnMatrix(o) * Affine::trs({}, 0, {unit / glyphs.emPixels, unit / glyphs.emPixels});
+  const WebCanvas& canvas = app.canvas();
+  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+  for (const render::GlyphQuad& g :
+       render::layoutText(glyphs, text.text, layoutAlign(text.align))) {
+    for (Vec2 corner : {Vec2{g.left, g.top}, Vec2{g.right, g.bottom}}) {
+      const Vec2 css = canvas.toCss(toScreen(m.apply(corner)));
+      minX = std::min(minX, css.x);
+      maxX = std::max(maxX, css.x);
+      minY = std::min(minY, css.y);
+      maxY = std::max(maxY, css.y);
+    }
+  }
+  if (minX > maxX) return;  // nothing but blanks
+  const Vec2 base = canvas.toCss(toScreen(m.apply({0, 0})));
+  const Vec2 emTop = canvas.toCss(toScreen(m.apply({0, glyphs.emPixels})));
+  out.push_back(
+      {{"path", objectPath(o)},
+       {"text", text.text},
+       {"em", std::hypot(emTop.x - base.x, emTop.y - base.y)},
+       {"color", {text.color.r, text.color.g, text.color.b, text.color.a * o.animPose().alpha}},
+       {"box", {{"left", minX}, {"top", minY}, {"right", maxX}, {"bottom", maxY}}}});
+}
+
+void describeTexts(World& world, WebApp& app, const GameObject& o, nlohmann::json& out) {
+  if (!o.activeSelf()) return;
+  const auto* text = o.get<Text>();
+  if (text && text->enabled() && text->color.a > 0 && !text->text.empty())
+    describeText(world, app, o, *text, out);
+  for (ObjectRef child : o.children())
+    if (const GameObject* c = child.get()) describeTexts(world, app, *c, out);
 }
 
 }  // namespace
@@ -159,6 +229,19 @@ EMSCRIPTEN_KEEPALIVE const unsigned char* fb_web_art_texels(int page) {
   texels.clear();
   if (target) texels = target->art().readPage(page);
   return texels.empty() ? nullptr : texels.data();
+}
+
+// [{"path","text","em","color":[r,g,b,a],"box":{"left","top","right","bottom"}}...]: every
+// text drawn now, with the height of its em and the box of its letters in CSS pixels, for the
+// browser tests that measure how readable the game's lettering is.
+EMSCRIPTEN_KEEPALIVE const char* fb_web_texts() {
+  nlohmann::json texts = nlohmann::json::array();
+  if (target) {
+    fb::World& world = target->game().world();
+    for (fb::ObjectRef root : world.roots())
+      if (const fb::GameObject* o = root.get()) fb::web::describeTexts(world, *target, *o, texts);
+  }
+  return fb::web::reply(texts);
 }
 
 // The browser's back button, which the page turns into one press of the back key.

@@ -7,6 +7,7 @@
 #include "shell/scene_flow.h"
 #include "shell/settinghandler.h"
 #include "shell/store_keys.h"
+#include "shell/text_controller.h"
 
 namespace fb::dslr {
 
@@ -86,6 +87,8 @@ void DSLRManager::NutMoved(int32_t index) {
   // Off at once, so the same screw cannot be counted twice.
   setColliderEnabled(screw, false, "Nuts");
   playSound("Nails Swipe");
+  if (noneLeftToTap(Nuts))
+    if (TextController* caption = TextController::of(world())) caption->StepDone();
   // The screw backs out a little (its world y less 0.1, applied to its local y), then fades.
   moveLocalY(screw, s->worldPosition().y - kScrewDrop, kScrewTurnSeconds).onComplete([this, screw] {
     fadeAlpha(screw, 0, kMoveSeconds).onComplete([this] { screwOut(); });
@@ -97,7 +100,8 @@ void DSLRManager::screwOut() {
   if (completedNut < kScrewsOnCover) return;
   playSound("Task Complete");
   playParticles(EndParticle);
-  show(indicator, "indicator");
+  // The ring marks the loose cover now; later it moves on to the front switch.
+  showHintOn(indicator, cameraBack, "indicator");
   setColliderEnabled(cameraBack, true, "cameraBack");
 }
 

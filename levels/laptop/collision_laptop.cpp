@@ -132,6 +132,7 @@ void CollisionLaptop::RedColl(DraggableItem& item) {
   restoreItemOrder(item);
   hide(m.smallArrow, "smallArrow");
   lockItem(item);
+  if (TextController* caption = TextController::of(world())) caption->StepDone();
   moveLocal(plug, kRedPlugged, kMoveSeconds).onComplete(withLevel([](LAPTOPManager& level) {
     playPlaced();
     show(level.smallLeftArrow, "smallLeftArrow");
@@ -171,6 +172,9 @@ void CollisionLaptop::NailTrayColl(DraggableItem& item) {
   concealThisTarget();
   if (auto* clip = screw->get<ClipAnimation>()) clip->setEnabled(false);
   countGroup(m.solderingParts);
+  // The last screw begins the screws ending: the front switch leaves with the tray and must
+  // not start the other ending on top of it.
+  if (completedTask >= requiredNoOfTask) setColliderEnabled(m.switchFront, false, "switchFront");
   NailsPlaced();
 }
 

@@ -7,6 +7,7 @@
 #include "shell/scene_flow.h"
 #include "shell/settinghandler.h"
 #include "shell/store_keys.h"
+#include "shell/text_controller.h"
 
 namespace fb::laptop {
 
@@ -141,6 +142,7 @@ void LAPTOPManager::MainLaptop() {
   hide(mainLaptop, "mainLaptop");
   show(KeyboardLaptop, "KeyboardLaptop");
   hide(indicator, "indicator");
+  if (TextController* caption = TextController::of(world())) caption->StepDone();
   completeStep();
 }
 

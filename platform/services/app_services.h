@@ -1,5 +1,6 @@
 #pragma once
-// Application services: quit, open a link, internet reachability, screen awake, multi-touch.
+// Application services: quit, open a link, internet reachability, screen awake, multi-touch,
+// and whether the player asked the system for reduced motion.
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ class AppServices {
   virtual void setScreenAlwaysOn(bool on) = 0;
   virtual void setMultiTouch(bool enabled) = 0;
   virtual bool quitRequested() const = 0;
+  // The system's "reduce motion" setting: decorations hold still and bursts are calmer, while
+  // the game's timings stay as they are. Off where the system cannot say.
+  virtual bool reducedMotion() const { return false; }
 };
 
 }  // namespace fb

@@ -29,12 +29,13 @@ void DesktopAppServices::quit() {
 
 bool DesktopAppServices::openLink(std::string_view url) {
   reapFinishedOpeners();
-  if (!isAllowedLink(url)) {
+  // The desktop has no store app: a store link opens the store's web page in the browser.
+  std::string link = browserLink(url);
+  if (!isAllowedLink(url) || !isAllowedLink(link)) {
     report(AppEvent::LinkRefused, url);
     return false;
   }
   std::string program = opener_;
-  std::string link(url);
   char* argv[] = {program.data(), link.data(), nullptr};
   pid_t pid = 0;
   int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);

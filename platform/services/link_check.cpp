@@ -7,6 +7,10 @@ namespace {
 
 constexpr std::size_t kMaxLinkLength = 2048;
 constexpr std::array<std::string_view, 2> kAllowedSchemes = {"market", "https"};
+constexpr std::string_view kStoreScheme = "market://";
+// The store's web pages: an app's page by its identifier, and the search.
+constexpr std::string_view kStoreAppPages = "https://play.google.com/store/apps/";
+constexpr std::string_view kStoreSearch = "https://play.google.com/store/";
 
 // Plain ASCII tests: the locale must not widen what a link may contain.
 bool isAsciiDigit(char c) {
@@ -50,6 +54,14 @@ bool isAllowedLink(std::string_view url) {
   if (rest.substr(0, 2) != "//") return false;
   std::string_view host = rest.substr(2, rest.find_first_of("/?#", 2) - 2);
   return !host.empty();
+}
+
+std::string browserLink(std::string_view url) {
+  if (!url.starts_with(kStoreScheme)) return std::string(url);
+  const std::string_view rest = url.substr(kStoreScheme.size());
+  if (rest.starts_with("search?")) return std::string(kStoreSearch) + std::string(rest);
+  // "details?id=..." and whatever else the store app takes: the store's pages of apps.
+  return std::string(kStoreAppPages) + std::string(rest);
 }
 
 }  // namespace fb

@@ -137,5 +137,31 @@ TEST(Letterbox, KeepsTheAspectAndCentres) {
   }
 }
 
+TEST(Letterbox, StaysInsideTheSafeArea) {
+  struct Case {
+    const char* what;
+    int w, h;
+    SafeInsets safe;
+    Rect view;
+  };
+  const float aspect = 85.0f / 48.0f;
+  const Case cases[] = {
+      // 640 x 360 at ratio 2 with a 44 px notch on the left: smaller, flush against the notch.
+      {"notch on a 16:9 phone", 1280, 720, {88, 0, 0, 0}, {88, 23, 1280, 696}},
+      {"insets on both sides", 1280, 720, {88, 0, 88, 0}, {88, 48, 1192, 671}},
+      // The bars are wider than the notch: the picture stays centred and its size.
+      {"notch within the bar", 1688, 780, {88, 0, 88, 0}, {153, 0, 1534, 780}},
+      {"home bar below", 1360, 768, {0, 0, 0, 40}, {35, 0, 1324, 728}},
+      {"insets wider than the screen are ignored", 400, 300, {300, 0, 300, 0}, {0, 37, 400, 263}},
+  };
+  for (const Case& c : cases) {
+    const Rect r = letterbox(c.w, c.h, aspect, c.safe);
+    EXPECT_EQ(r.minX, c.view.minX) << c.what;
+    EXPECT_EQ(r.minY, c.view.minY) << c.what;
+    EXPECT_EQ(r.maxX, c.view.maxX) << c.what;
+    EXPECT_EQ(r.maxY, c.view.maxY) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace fb::render

@@ -49,6 +49,17 @@ TEST_F(FakeOpener, LinkReachesTheOpenerAsOneArgumentWithNoShellInBetween) {
   EXPECT_FALSE(std::filesystem::exists(dir / "ran"));
 }
 
+TEST_F(FakeOpener, StoreLinkOpensTheStoresWebPage) {
+  std::vector<std::string> reported;
+  DesktopAppServices services([&](AppEvent, std::string_view d) { reported.emplace_back(d); },
+                              opener.string());
+  ASSERT_TRUE(services.openLink("market://details?id=org.fixbench.game"));
+  services.waitForOpeners();
+  EXPECT_EQ(arguments(), "https://play.google.com/store/apps/details?id=org.fixbench.game\n");
+  // The log keeps the link the game asked for.
+  EXPECT_EQ(reported, (std::vector<std::string>{"market://details?id=org.fixbench.game"}));
+}
+
 TEST_F(FakeOpener, RefusedLinksNeverStartTheOpener) {
   std::vector<AppEvent> events;
   DesktopAppServices services([&](AppEvent e, std::string_view) { events.push_back(e); },

@@ -47,5 +47,19 @@ TEST(LinkCheck, AllowListAndMalformedLinks) {
   for (const auto& [url, allowed] : cases) EXPECT_EQ(isAllowedLink(url), allowed) << url;
 }
 
+TEST(LinkCheck, StoreLinksOpenAsTheStoresWebPage) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"market://details?id=org.fixbench.game",
+       "https://play.google.com/store/apps/details?id=org.fixbench.game"},
+      {"market://search?q=fixbench", "https://play.google.com/store/search?q=fixbench"},
+      {"https://example.org/privacy", "https://example.org/privacy"},
+      {"market:details?id=x", "market:details?id=x"},  // malformed: left for the check to refuse
+  };
+  for (const auto& [url, opened] : cases) {
+    EXPECT_EQ(browserLink(url), opened) << url;
+    EXPECT_EQ(isAllowedLink(browserLink(url)), isAllowedLink(url)) << url;
+  }
+}
+
 }  // namespace
 }  // namespace fb

@@ -123,6 +123,30 @@ TEST_F(Caption, ASecondCallReplacesTheTextWhileTheFirstSlideOutStillRuns) {
   EXPECT_EQ(text(), "Lets Repair the Wire Connections");
 }
 
+TEST_F(Caption, StepDoneSlidesOutEarlyWhetherRestingOrStillSlidingIn) {
+  frames(1);
+  seconds(1.5f);  // resting
+  controller->StepDone();
+  seconds(1.05f);
+  EXPECT_FLOAT_EQ(y(), 700);
+
+  controller->DisplayText("second");
+  seconds(0.5f);  // half way in
+  controller->StepDone();
+  frames(1);
+  const float turned = y();
+  seconds(0.1f);  // it turns straight back
+  EXPECT_GT(y(), turned);
+  seconds(0.45f);  // and stays out when the slide-in's time is up
+  EXPECT_GT(y(), 600);
+  seconds(1.5f);  // out (the first caption's own slide-out, due at 4 s, has run too)
+  EXPECT_FLOAT_EQ(y(), 700);
+
+  controller->DisplayText("third");  // a later caption rests its full 3 s again
+  seconds(3.5f);
+  EXPECT_FLOAT_EQ(y(), 384);
+}
+
 TEST(OptionHolder, OneInstanceMadeOnFirstUseWithEverythingCleared) {
   GameManager& first = GameManager::Instance();
   EXPECT_EQ(&first, &GameManager::Instance());

@@ -17,6 +17,10 @@ EM_JS(int, fb_open_link, (const char* url), {
   }
 });
 
+EM_JS(int, fb_prefers_reduced_motion, (), {
+  return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
+
 EM_JS(int, fb_navigator_online, (), {
   return navigator.onLine ? 1 : 0;
 });
@@ -56,14 +60,20 @@ void WebAppServices::quit() {
 }
 
 bool WebAppServices::openLink(std::string_view url) {
-  const std::string link(url);
-  const bool opened = isAllowedLink(url) && fb_open_link(link.c_str()) != 0;
+  // A phone's browser cannot open a store link itself: it opens the store's web page, in a new
+  // tab, which offers the store app where there is one.
+  const std::string link = browserLink(url);
+  const bool opened = isAllowedLink(url) && isAllowedLink(link) && fb_open_link(link.c_str()) != 0;
   if (report_) report_(opened ? AppEvent::Link : AppEvent::LinkRefused, url);
   return opened;
 }
 
 bool WebAppServices::internetReachable() {
   return fb_navigator_online() != 0;
+}
+
+bool WebAppServices::reducedMotion() const {
+  return fb_prefers_reduced_motion() != 0;
 }
 
 void WebAppServices::setScreenAlwaysOn(bool on) {

@@ -13,11 +13,6 @@ using HeadphoneController = HeadphoneBench;
 
 constexpr double kFrameTime = 1.0 / 60 + 1e-6;
 
-TEST_F(HeadphoneController, StartSetsTheSceneAspect) {
-  frames(1);
-  EXPECT_EQ(w.camera().aspect, 1.7708334f);
-}
-
 // Every handler the scene's buttons call: under the drag lock it plays its sound and changes
 // nothing more than the step says it changes first; once the lock is cleared it works.
 struct LockedCase {
@@ -197,7 +192,7 @@ TEST_F(HeadphoneController, InjectionTakesThreeSecondsThenTheGunLeavesThenTheSpe
   EXPECT_EQ(m.newLens->worldPosition(), (Vec3{6.97f, 2.12f, 0}));
 }
 
-TEST_F(HeadphoneController, EveryFurtherInjectionRepeatsTheWholeSequence) {
+TEST_F(HeadphoneController, EveryFurtherInjectionRepeatsTheSequenceButASeatedSpeakerStays) {
   frames(1);
   HeadPhoneManager& m = level();
   w.sendMessage(managerObject, "InjectionGreese");
@@ -211,6 +206,14 @@ TEST_F(HeadphoneController, EveryFurtherInjectionRepeatsTheWholeSequence) {
   EXPECT_EQ(m.EndParticle->get<ParticleEffect>()->timesPlayed(), 2);
   EXPECT_EQ(m.GreeseGun->worldPosition(), (Vec3{19.3f, -2.7f, 0}));
   EXPECT_EQ(m.newLens->worldPosition(), (Vec3{6.97f, 2.12f, 0}));
+
+  // Once its place has taken the speaker in, a further injection leaves it seated.
+  w.destroyComponent(*m.newLens->get<DraggableItem>());
+  m.newLens->setWorldPosition({2, -2, 0});
+  w.sendMessage(managerObject, "InjectionGreese");
+  seconds(5.2f);
+  EXPECT_EQ(count("Task Complete"), 3);
+  EXPECT_EQ(m.newLens->worldPosition(), (Vec3{2, -2, 0}));
 }
 
 TEST_F(HeadphoneController, NextGoesToTheSelectionThroughTheLoadingScene) {

@@ -2,10 +2,13 @@
 // from the closed lid to the selection scene, and what the settings panel does to the level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "apps/sim/references.h"
 #include "tests/levels/kit/level_playthrough.h"
 
 namespace fb::test {
@@ -136,6 +139,47 @@ TEST_F(LaptopPlaythrough, RepairByTheFrontCameraAndItsPhotoToTheSelectionScene) 
 
   expectSelectionAfterNext("LAPTOPManager.nextBtn",
                            {{"Game Console ", true}, {"HeadPhone", false}});
+}
+
+TEST_F(LaptopPlaythrough, TheFrontSwitchTakesNoTouchOnceTheLastScrewIsBackIn) {
+  boot(kLaptopScene, "screws.txt");
+  playStepsBefore("screws back");
+  std::string screws;
+  for (int i = 1; i <= 6; ++i)
+    screws += "deliver \"Bottom View/Laptop Base/Screw Tray/Tray Screw " + std::to_string(i) +
+              "\"\nwait 1.6\n";
+  play(screws);
+  // The screws ending is under way (its tray leaves within the next 2.5 s): the switch riding
+  // on that tray must not start the front ending on top of it.
+  const size_t from = logSize();
+  const Sounds heard = play("tap \"Bottom View/Laptop Base/Screw Tray/Front Switch\"\nwait 4\n");
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Nails Swipe"), 0) << "the switch answered";
+  EXPECT_EQ(lines(LogKind::Store, from), std::vector<std::string>{"Game Console =4"});
+  EXPECT_NE(object("Bottom View/Front View").localPosition(), (Vec3{0, 0, 0}));
+  EXPECT_TRUE(object("Next Button").activeInHierarchy());
+}
+
+// One press of a tool carried over every open spot fades them all, though each tool names only
+// the first spot as its own.
+TEST_F(LaptopPlaythrough, OnePressOfEachToolOverAllItsSpotsFadesEveryOne) {
+  boot(kLaptopScene, "front.txt");
+  playStepsBefore("buffing");
+  auto closed = [&](const char* field) {
+    int n = 0;
+    for (int i = 0; i < 3; ++i) {
+      const std::string ref = "LAPTOPManager." + std::string(field) + "[" + std::to_string(i) + "]";
+      n += !sim::resolveReference(w(), *sim::parseReference(ref, nullptr))
+                .get<Collider>()
+                ->enabled();
+    }
+    return n;
+  };
+  play("rub LAPTOPManager.buffer\nwait 2.2\n");
+  EXPECT_EQ(closed("bufferGrunches"), 3);
+  play("rub all RustRemover\nwait 1.2\n");
+  EXPECT_EQ(closed("Rusts"), 3);
+  EXPECT_EQ(err().find("did not fade"), std::string::npos) << err();
+  expectNoWarnings();
 }
 
 TEST_F(LaptopPlaythrough, HandlersAreSilentWhileTheSettingsPanelIsOpen) {
