@@ -9,6 +9,7 @@
 // unlocks.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,9 @@ class LocalStorageStore : public MemoryStore {
 
  private:
   void load();
+  // What the storage holds now; nullopt when nothing usable is there (a damaged item is kept
+  // aside, and *error says why it could not be read at all).
+  std::optional<store_format::Entries> readStored(std::string* error);
   bool keepDamagedAside(std::string_view text, std::string_view reason);
   std::string freeAsideName();  // "<item>.damaged-<UTC time>-<n>", n from 1 up
   void changed() override { save(); }
