@@ -91,8 +91,13 @@ class ClarityCheck {
   // and what is under `exclude` (the held item). Null when nothing covers it.
   const render::PictureShape* coverOver(const GameObject& owner, Vec2 screen,
                                         const GameObject* exclude) const;
+  // The point and points around it within a fingertip.
+  std::vector<Vec2> underFingertip(Vec2 screen) const;
   // Is the owner's art seen within a fingertip of the point?
   bool seenNear(const GameObject& owner, Vec2 screen) const;
+  // Is the point in a hole of the owner's art (its art seen on all four sides), as the middle
+  // of a ring-shaped pad?
+  bool enclosedBy(const GameObject& owner, Vec2 screen) const;
   bool isHint(const render::PictureShape& shape) const;
   bool isCaptionShape(const render::PictureShape& shape) const;
   Rect safeRect() const;
