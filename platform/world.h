@@ -13,6 +13,7 @@
 #include "platform/audio/audio.h"
 #include "platform/behaviour.h"
 #include "platform/components.h"
+#include "platform/frame_profile.h"
 #include "platform/handle.h"
 #include "platform/log.h"
 #include "platform/math.h"
@@ -175,6 +176,8 @@ class World {
   // One fixed physics step on its own (benchmarks and tools; frame() runs them itself).
   void stepPhysics() { physicsStep(); }
   float maxFrameDelta = 0.1f;
+  // The time each stage of frame() took; switched off until profile().enabled is set.
+  FrameProfile& profile() { return profile_; }
 
   // --- Tweens (owner: as for timed calls)
   TweenBuilder tween(TweenKind kind, ObjectRef target, Vec3 to, float seconds, SlotId owner = {});
@@ -236,6 +239,12 @@ class World {
   // Depth-first walk of the live tree without allocating (after the first frames).
   template <class Fn>
   void walk(Fn&& fn) const;
+  template <class Fn>
+  void stage(FrameProfile::Stage which, Fn&& run) {
+    StageTimer timer(profile_, which);
+    run();
+  }
+  void runPhysicsSteps();
   void physicsStep();
   void refreshSweep();
   void findTriggerPairs();
@@ -338,6 +347,7 @@ class World {
   std::function<bool(int)> sceneGate_;
   std::function<ObjectRef(World&, const Prefab&, ObjectRef)> prefabBuilder_;
   DropInfo dropInfo_;
+  FrameProfile profile_;
   World* previous_ = nullptr;
   const uint32_t serial_;  // unique per world in the process; every handle made here carries it
 };

@@ -26,26 +26,32 @@ void World::frame(float realSeconds) {
   gameTime_ += gameDelta_;
   audio().update(dt);
 
-  runStarts();
-  if (timeScale_ > 0) {
-    physicsAccumulator_ += gameDelta_;
-    int steps = 0;
-    while (physicsAccumulator_ >= kFixedStep - kTimeSlack && steps < 8) {
-      physicsAccumulator_ -= kFixedStep;
-      physicsStep();
-      ++steps;
-    }
-    if (steps == 8) physicsAccumulator_ = 0;  // never spiral after a long stall
-  }
-  dispatchPointer();
-  runStarts();
-  runUpdates();
-  runTweens();
-  runTimers();
-  runAnimations(gameDelta_);
-  applyPendingLoad();
-  freeDestroyed();
+  // The stages in their order; each is timed into profile() when that is on.
+  stage(FrameProfile::kStarts, [this] { runStarts(); });
+  stage(FrameProfile::kPhysics, [this] { runPhysicsSteps(); });
+  stage(FrameProfile::kPointer, [this] { dispatchPointer(); });
+  stage(FrameProfile::kUpdates, [this] {
+    runStarts();  // scripts woken by a pointer reaction start before their first update
+    runUpdates();
+  });
+  stage(FrameProfile::kTweens, [this] { runTweens(); });
+  stage(FrameProfile::kTimers, [this] { runTimers(); });
+  stage(FrameProfile::kAnimations, [this] { runAnimations(gameDelta_); });
+  stage(FrameProfile::kSceneLoad, [this] { applyPendingLoad(); });
+  stage(FrameProfile::kFree, [this] { freeDestroyed(); });
   previousInput_ = input_;
+}
+
+void World::runPhysicsSteps() {
+  if (timeScale_ <= 0) return;  // paused: no steps
+  physicsAccumulator_ += gameDelta_;
+  int steps = 0;
+  while (physicsAccumulator_ >= kFixedStep - kTimeSlack && steps < 8) {
+    physicsAccumulator_ -= kFixedStep;
+    physicsStep();
+    ++steps;
+  }
+  if (steps == 8) physicsAccumulator_ = 0;  // never spiral after a long stall
 }
 
 void World::runStarts() {

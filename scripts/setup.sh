@@ -7,8 +7,8 @@
 set -euo pipefail
 
 play_packages=(
-  # build
-  build-essential cmake pkg-config nlohmann-json3-dev libstb-dev libpng-dev libimagequant-dev
+  # build (play.sh builds with ninja: a build with nothing to do takes no time)
+  build-essential cmake ninja-build pkg-config nlohmann-json3-dev libstb-dev libpng-dev libimagequant-dev
   # desktop window, renderer and sound; the font the glyph atlas is baked from
   libglfw3-dev libgles-dev libegl-dev libopenal-dev fonts-dejavu-core
   # art and sound pipeline

@@ -13,7 +13,11 @@ namespace fb {
 namespace {
 
 void useDesktopServices(Game& game, const DesktopOptions& options, SavedProgress& progress) {
-  game.setAudio(openAudioDevice(options.mute, complain));
+  // The player who asked for silence is not told it is silent, unless the log is wanted.
+  const bool quiet = options.mute && !options.log;
+  game.setAudio(openAudioDevice(options.mute, [quiet](std::string_view line) {
+    if (!quiet) complain(line);
+  }));
   game.setApp(std::make_unique<DesktopAppServices>(game.appEventReport()));
   // A played script leaves the player's saved progress alone unless told where to keep its own.
   if (!options.play.empty() && options.dataDir.empty()) return;

@@ -3,15 +3,25 @@
 namespace fb::sim {
 
 std::string_view helpText() {
-  return R"help(usage: fixbench-sim [--store FILE] [--fps N] SCRIPT
+  return R"help(usage: fixbench-sim [--store FILE] [--fps N] [--screen WxH] [--clarity]
+                    [--safe-area L,T,R,B] SCRIPT
 
 Plays the game without a window or sound device, driven by SCRIPT (- reads standard input),
-as a player would: every command turns into real pointer events on a virtual 1700 x 960
-screen, and game time advances in fixed frame steps of 1/N s.
+as a player would: every command turns into real pointer events on a virtual screen (1700 x
+960 unless --screen says otherwise), and game time advances in fixed frame steps of 1/N s.
 
 options:
   --store FILE   keep the persistent store in FILE (created when missing); default: in memory
   --fps N        frames per second of game time, 1 to 1000; default 60
+  --screen WxH   the virtual screen in pixels, 64 to 16384 each way (640x360, 844x390,
+                 1024x768, ...); the picture keeps its shape, letterboxed into the screen as
+                 the window and the web page do, so touches land where they would there
+  --clarity      check what the player sees at every press, drag, deliver and rub (below);
+                 each finding goes to standard error with its script line, and the run
+                 exits with 3 when there was any
+  --safe-area L,T,R,B
+                 pixels at the left, top, right and bottom edges of the screen that a touch
+                 should keep off (a notch, rounded corners); for --clarity; default 0,0,0,0
   --help         this text
 The content is read from $FIXBENCH_CONTENT, else from ../content next to the executable.
 
@@ -79,10 +89,38 @@ decimals:
 and, at the end, the store. Warnings (the game's, and a press that something else takes, an
 item that was not taken, a spot that did not fade) and opened links go to standard error.
 
+clarity (--clarity), judged by the drawn picture: the art's alpha at the point, in draw order,
+from the atlas pages the build makes (a shape is seen, and hides what is under it, where it is
+at least half opaque; sparks of effects count for nothing), never by bounding boxes. At each
+press (tap, press, and the press that starts drag, deliver and rub):
+  - the object pressed is seen at the touch point (its art, or the art of what holds it when
+    it has none, within a fingertip of the point) with nothing drawn over it, and the press
+    reaches it;
+  - every part of the object's art lies inside the picture, out of the safe-area margin and
+    clear of the UI buttons shown (the settings gear);
+  - no caption (a text on the UI canvas outside any button) covers the object's art.
+Where an item is let go onto its target (drag, deliver), and over each spot a tool rubs:
+  - the target lies inside the picture, out of the safe-area margin, and nothing but the held
+    item and hints is drawn over it there.
+At every one of these moments:
+  - no caption is still up whose step is done: a caption's step is what could be pressed
+    (shown, on the picture, with a live collider and pointer script) when it went up or its
+    text changed; it is done when none of that can be pressed any more;
+  - every hint shown (a sprite on the Hints layer, or an fx/ring or fx/arrow image) marks
+    something: a ring at its centre, an arrow up to 3 units past its tip (along its art's +x,
+    or down for an image named "down"); marked means an open drop target there takes the held
+    item (or, with nothing held, an item that can be pressed now), or, with nothing held, the
+    press there reaches what is seen there; and no hint is more than a quarter hidden under
+    what is drawn over it.
+A hint or caption finding is reported once while it stays wrong. See docs/clarity.md.
+
 exit status: 0 when the script ran to its end (or the game quit), 1 when the content or the
 store could not be used, 2 on a script error: a bad line, an unknown REF (the nearest names
 are listed), a press off the screen, a drag target still off the screen when the hold ends,
-a gesture the pointer state does not allow. Script errors name their line: "play.txt:12: unknown object "Camra" (nearest: "Camera")".
+a gesture the pointer state does not allow; 3 when the script ran to its end with --clarity
+findings. Script errors name their line: "play.txt:12: unknown object "Camra" (nearest: "Camera")".
+Clarity findings too: "play.txt:12: clarity: the press on "Camera Inside/Front Switch" at
+(3.15, -0.50) lands on "Camera Inside/Back Cover", drawn over it".
 )help";
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "apps/common/boot.h"
 #include "apps/sim/help_text.h"
@@ -22,6 +23,24 @@ bool parseFps(std::string_view text, int& fps) {
   return ec == std::errc() && ptr == text.data() + text.size() && fps >= 1 && fps <= 1000;
 }
 
+// Whole numbers from `low` to `high` split by `separator`, exactly `count` of them.
+bool parseNumbers(std::string_view text, char separator, size_t count, int low, int high,
+                  std::vector<int>& numbers) {
+  numbers.clear();
+  const char* p = text.data();
+  const char* end = text.data() + text.size();
+  while (true) {
+    int n = 0;
+    auto [next, ec] = std::from_chars(p, end, n);
+    if (ec != std::errc() || n < low || n > high) return false;
+    numbers.push_back(n);
+    if (next == end) break;
+    if (*next != separator) return false;
+    p = next + 1;
+  }
+  return numbers.size() == count;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,6 +52,28 @@ int main(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       std::cout << fb::sim::helpText();
       return 0;
+    }
+    if (arg == "--clarity") {
+      options.clarity = true;
+      continue;
+    }
+    if (arg == "--screen" || arg == "--safe-area") {
+      if (i + 1 >= argc) return usageError(std::string(arg) + " needs a value");
+      const std::string_view value = argv[++i];
+      std::vector<int> n;
+      if (arg == "--screen") {
+        if (!parseNumbers(value, 'x', 2, 64, 16384, n))
+          return usageError("--screen takes WIDTHxHEIGHT in pixels, 64 to 16384, not \"" +
+                            std::string(value) + "\"");
+        options.screen = {static_cast<float>(n[0]), static_cast<float>(n[1])};
+      } else {
+        if (!parseNumbers(value, ',', 4, 0, 4096, n))
+          return usageError("--safe-area takes LEFT,TOP,RIGHT,BOTTOM in pixels, not \"" +
+                            std::string(value) + "\"");
+        options.safeArea = {static_cast<float>(n[0]), static_cast<float>(n[1]),
+                            static_cast<float>(n[2]), static_cast<float>(n[3])};
+      }
+      continue;
     }
     if (arg == "--store" || arg == "--fps") {
       if (i + 1 >= argc) return usageError(std::string(arg) + " needs a value");

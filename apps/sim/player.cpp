@@ -6,11 +6,13 @@
 
 #include "apps/common/game.h"
 #include "apps/common/script_fields.h"
+#include "apps/sim/clarity.h"
 #include "apps/sim/nearest_names.h"
 #include "apps/sim/output_lines.h"
 #include "apps/sim/references.h"
 #include "apps/sim/script_error.h"
 #include "apps/sim/touch_points.h"
+#include "platform/render/viewport.h"
 #include "platform/world.h"
 
 namespace fb::sim {
@@ -28,10 +30,6 @@ std::string secondsText(float seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", static_cast<double>(seconds));
   return text;
-}
-
-Vec2 clampToScreen(Vec2 p) {
-  return {std::clamp(p.x, 0.0f, kScreenWidth), std::clamp(p.y, 0.0f, kScreenHeight)};
 }
 
 bool isAncestorOrSelf(const GameObject& ancestor, const GameObject* o) {
@@ -60,6 +58,7 @@ Player::Player(Game& game, int fps, std::ostream& out, std::ostream& err, std::s
       err_(err),
       scriptName_(std::move(scriptName)) {
   world_.maxFrameDelta = std::max(world_.maxFrameDelta, step_);
+  fitPicture();
 }
 
 std::optional<ParseError> Player::run(const std::vector<Command>& commands) {
@@ -78,13 +77,31 @@ std::optional<ParseError> Player::run(const std::vector<Command>& commands) {
   return std::nullopt;
 }
 
+void Player::setScreen(Vec2 size) {
+  screen_ = size;
+  pointer_ = size * 0.5f;
+  fitPicture();
+}
+
+void Player::fitPicture() {
+  Camera& camera = world_.camera();
+  camera.viewport =
+      render::letterbox(static_cast<int>(screen_.x), static_cast<int>(screen_.y), camera.aspect);
+}
+
+Vec2 Player::clampToScreen(Vec2 p) const {
+  return {std::clamp(p.x, 0.0f, screen_.x), std::clamp(p.y, 0.0f, screen_.y)};
+}
+
 void Player::step() {
-  world_.camera().viewport = {0, 0, kScreenWidth, kScreenHeight};
+  fitPicture();
   InputState& input = world_.input();
   input.pointerDown = held_;
   input.pointer = pointer_;
   input.backKey = backKey_;
   game_.frame(step_);
+  fitPicture();  // the frame may have changed the camera's aspect
+  if (clarity) clarity->afterFrame();
   if (game_.app().quitRequested()) throw GameQuit{};
   if (afterFrame && !afterFrame()) throw Stopped{};
 }
@@ -235,15 +252,23 @@ void Player::press(GameObject& object, const char* verb) {
     throw ScriptError(std::string("cannot ") + verb + " " + quoted(object) + ": it is at " +
                       describePlace(t) + ", off the screen (" + describeView(world_, t.ui) + ")");
   }
-  // Say so when something else would take this press: the script probably expects otherwise.
   const GameObject* reached = world_.pointerTarget(t.screen).get();
-  if (!isAncestorOrSelf(object, reached)) {
+  if (clarity)
+    clarity->press(object, t.screen, reached);
+  else if (!isAncestorOrSelf(object, reached))
+    // Say so when something else would take this press: the script probably expects otherwise.
     warn("the press on " + quoted(object) + " reaches " +
          (reached ? quoted(*reached) : std::string("nothing")));
-  }
   pointer_ = t.screen;
   held_ = true;
   step();
+}
+
+void Player::letGo(ObjectRef item, ObjectRef target) {
+  GameObject* i = item.get();
+  GameObject* t = target.get();
+  if (!clarity || !i || !t || !t->activeInHierarchy()) return;
+  clarity->letGo(*i, *t, touchPointOf(world_, *t).screen);
 }
 
 void Player::release() {
@@ -317,9 +342,12 @@ void Player::dragOnto(GameObject& item, GameObject& target) {
     if (GameObject* now = targetRef.get()) last = touchPointOf(world_, *now).screen;
     return clampToScreen(last);
   };
-  if (!done)
+  if (!done) {
+    // Judged as the item sets off for the target, while the target is still open.
+    letGo(itemRef, targetRef);
     done =
         glide(follow, timings.glideSeconds, taken) || hold(follow, timings.dragHoldSeconds, taken);
+  }
   release();
   if (!done) {
     warn(itemName + " was not taken by " + targetName + " within " +
@@ -360,6 +388,7 @@ void Player::rub(GameObject& tool, const std::vector<ObjectRef>& spots) {
     GameObject* s = spot.get();
     if (!s || !s->activeInHierarchy() || !d.isOpenTarget(*s)) continue;
     const std::string spotName = quoted(*s);
+    letGo(toolRef, spot);
     Vec2 last = spriteCentreOf(*s);
     auto over = [&] {
       if (GameObject* now = spot.get()) last = spriteCentreOf(*now);

@@ -1,6 +1,6 @@
 #pragma once
 // The scripted player: runs parsed commands against a booted game through real pointer events
-// on a virtual 1700 x 960 screen, one fixed frame step at a time.
+// on a virtual screen (1700 x 960 unless told otherwise), one fixed frame step at a time.
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "apps/sim/script.h"
+#include "apps/sim/touch_points.h"
 #include "platform/handle.h"
 #include "platform/math.h"
 
@@ -25,6 +26,8 @@ struct PlayerTimings {
   float rubHoldSeconds = 10.0f;  // how long rub waits for a spot to fade
 };
 
+class ClarityCheck;
+
 class Player {
  public:
   Player(Game& game, int fps, std::ostream& out, std::ostream& err, std::string scriptName);
@@ -33,6 +36,8 @@ class Player {
   // game quits. A command that fails ends the run with its line and message.
   std::optional<ParseError> run(const std::vector<Command>& commands);
   bool gameQuit() const { return quit_; }
+  // The script line of the command running now.
+  int line() const { return line_; }
   // The run was ended by afterFrame.
   bool stopped() const { return stopped_; }
 
@@ -41,7 +46,14 @@ class Player {
   // Prints the persistent store, one "store <key>=<value>" line per key.
   void printStore();
 
+  // The virtual screen in pixels; the picture is letterboxed into it as the window does. The
+  // pointer starts at its centre.
+  void setScreen(Vec2 size);
+  Vec2 screen() const { return screen_; }
+
   PlayerTimings timings;
+  // When set, told of every press and let-go, and of every frame (fixbench-sim --clarity).
+  ClarityCheck* clarity = nullptr;
   // Called after every frame the player advances, so a front end with a window can draw it;
   // returning false ends the run there (the rest of the commands are skipped).
   std::function<bool()> afterFrame;
@@ -56,6 +68,11 @@ class Player {
   void requireReleased(const char* verb) const;
   void requireHeld(const char* verb) const;
   void requireDropTargets() const;
+  // The held item is let go over the target (clarity only).
+  void letGo(ObjectRef item, ObjectRef target);
+  Vec2 clampToScreen(Vec2 p) const;
+  // The picture letterboxed into the screen, for the camera's aspect now.
+  void fitPicture();
   long long framesFor(double seconds) const;  // whole frames, rounded
 
   // Pointer primitives.
@@ -105,7 +122,8 @@ class Player {
   bool backKey_ = false;
   bool quit_ = false;
   bool stopped_ = false;
-  Vec2 pointer_{850, 480};
+  Vec2 screen_{kScreenWidth, kScreenHeight};
+  Vec2 pointer_{kScreenWidth / 2, kScreenHeight / 2};
 };
 
 }  // namespace fb::sim

@@ -58,6 +58,16 @@ int runSim(const SimOptions& options, std::string_view script, std::ostream& out
   }
 
   Player player(game, options.fps, out, err, options.scriptName);
+  player.setScreen(options.screen);
+  std::unique_ptr<ClarityCheck> clarity;
+  if (options.clarity) {
+    clarity = std::make_unique<ClarityCheck>(world, options.contentDir, options.screen,
+                                             options.safeArea, [&](const std::string& finding) {
+                                               err << options.scriptName << ":" << player.line()
+                                                   << ": clarity: " << finding << "\n";
+                                             });
+    player.clarity = clarity.get();
+  }
   // Gestures take game time of their own (a drag holds up to 2 s, a rub up to 10 s a spot):
   // the whole run stays within the same bound as its waits.
   long long framesLeft = std::llround(kMaxPlaySeconds * options.fps);
@@ -71,6 +81,11 @@ int runSim(const SimOptions& options, std::string_view script, std::ostream& out
   }
   player.printStore();
   out.flush();
+  if (clarity && clarity->findings() > 0) {
+    err << options.scriptName << ": clarity: " << clarity->findings()
+        << (clarity->findings() == 1 ? " finding" : " findings") << "\n";
+    return kSimUnclear;
+  }
   return kSimOk;
 }
 

@@ -7,8 +7,8 @@
 namespace fb::sim {
 namespace {
 
-bool onVirtualScreen(Vec2 screen) {
-  return screen.x >= 0 && screen.x <= kScreenWidth && screen.y >= 0 && screen.y <= kScreenHeight;
+bool inPicture(World& world, Vec2 screen) {
+  return world.camera().viewport.contains(screen);
 }
 
 std::string pair(Vec2 p) {
@@ -34,7 +34,7 @@ TouchPoint touchPointAt(World& world, Vec2 worldPoint) {
   TouchPoint t;
   t.place = worldPoint;
   t.screen = world.camera().worldToScreen(worldPoint);
-  t.onScreen = world.camera().visibleWorld().contains(worldPoint) && onVirtualScreen(t.screen);
+  t.onScreen = world.camera().visibleWorld().contains(worldPoint) && inPicture(world, t.screen);
   return t;
 }
 
@@ -44,7 +44,7 @@ TouchPoint touchPointOf(World& world, const GameObject& object) {
   t.ui = true;
   t.place = world.uiBounds(object).center();
   t.screen = CanvasSpace::canvasToScreen(world.camera(), t.place);
-  t.onScreen = onVirtualScreen(t.screen);
+  t.onScreen = inPicture(world, t.screen);
   return t;
 }
 
@@ -55,8 +55,9 @@ std::string describePlace(const TouchPoint& point) {
 std::string describeView(World& world, bool ui) {
   Rect view = world.camera().visibleWorld();
   if (ui) {
-    const Vec2 low = CanvasSpace::screenToCanvas(world.camera(), {0, kScreenHeight});
-    const Vec2 high = CanvasSpace::screenToCanvas(world.camera(), {kScreenWidth, 0});
+    const Rect& picture = world.camera().viewport;
+    const Vec2 low = CanvasSpace::screenToCanvas(world.camera(), {picture.minX, picture.maxY});
+    const Vec2 high = CanvasSpace::screenToCanvas(world.camera(), {picture.maxX, picture.minY});
     view = {low.x, low.y, high.x, high.y};
   }
   char buffer[160];

@@ -11,14 +11,15 @@ class World;
 
 namespace fb::sim {
 
-// The virtual screen the simulator plays on; the camera's viewport covers all of it.
+// The virtual screen the simulator plays on by default; the camera's viewport (the picture)
+// covers all of it. Other screens letterbox the picture as the window and the web page do.
 constexpr float kScreenWidth = 1700, kScreenHeight = 960;
 
 struct TouchPoint {
-  Vec2 screen;      // pixels, origin top-left
-  Vec2 place;       // world units, or canvas units for UI objects
-  bool ui = false;  // under the UI canvas
-  bool onScreen = false;
+  Vec2 screen;            // pixels, origin top-left
+  Vec2 place;             // world units, or canvas units for UI objects
+  bool ui = false;        // under the UI canvas
+  bool onScreen = false;  // inside the picture (the camera's viewport)
 };
 
 // A UI object is touched at the centre of its canvas rectangle, a world object at its

@@ -11,9 +11,9 @@
 #include "apps/web/web_art.h"
 #include "apps/web/web_canvas.h"
 #include "apps/web/web_page.h"
+#include "platform/device/input/pointer_latch.h"
 #include "platform/device/web/browser_storage.h"
 #include "platform/device/web/local_storage_store.h"
-#include "platform/device/web/pointer_latch.h"
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/renderer.h"
 

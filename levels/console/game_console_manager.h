@@ -15,9 +15,6 @@ class GameConsoleManager : public Behaviour {
  public:
   static constexpr std::string_view kTypeName = "GameConsoleManager";
 
-  // Declared for the level's scripts; nothing sets or reads it, they find the controller by type.
-  static inline Ref<GameConsoleManager> instance;
-
   // Hints shown and hidden along the repair.
   ObjectRef indicator;  // the general hint ring
   ObjectRef ArrowIndicator;

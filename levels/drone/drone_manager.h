@@ -16,9 +16,6 @@ class DroneManager : public Behaviour {
  public:
   static constexpr std::string_view kTypeName = "DroneManager";
 
-  // Declared for the level's scripts; nothing sets or reads it, they find the controller by type.
-  static inline Ref<DroneManager> instance;
-
   ObjectRef greeeseParticle;  // the grease, grown to full size while greasing
   ObjectRef inject;           // the grease injector; pressing it greases
   ObjectRef injectArrow;

@@ -14,9 +14,6 @@ class DSLRManager : public Behaviour {
  public:
   static constexpr std::string_view kTypeName = "DSLRManager";
 
-  // Declared for the level's scripts; nothing sets or reads it, they find the controller by type.
-  static inline Ref<DSLRManager> instance;
-
   ObjectRef cameraBack;  // the back cover; draggable once the fourth screw is out
   ObjectRef indicator;
   ObjectRef ArrowIndicator;

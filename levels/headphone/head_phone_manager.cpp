@@ -6,6 +6,7 @@
 #include "shell/scene_flow.h"
 #include "shell/settinghandler.h"
 #include "shell/store_keys.h"
+#include "shell/text_controller.h"
 
 namespace fb::headphone {
 
@@ -147,7 +148,7 @@ void HeadPhoneManager::OutSidePressedButtons(int32_t index) {
   if (const ObjectRef fresh = entry(InsideButtons, index)) show(fresh, "InsideButtons");
   if (countBtns < kButtonsOnCup) return;
   taskComplete(*this);
-  show(indicator, "indicator");
+  showHintOn(indicator, switchtoBackCOll, "indicator");
   setColliderEnabled(switchtoBackCOll, true, "switchtoBackCOll");
 }
 
@@ -186,7 +187,9 @@ void HeadPhoneManager::screwOut() {
   ++completedNut;
   if (completedNut < kScrewsOnCup) return;
   taskComplete(*this);
-  show(indicator, "indicator");
+  if (TextController* caption = TextController::of(world())) caption->StepDone();
+  // The ring goes to the dial, on the cup's slider above the pad.
+  showHintOn(indicator, cameraBack, "indicator");
   setColliderEnabled(cameraBack, true, "cameraBack");
 }
 

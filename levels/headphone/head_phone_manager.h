@@ -15,9 +15,6 @@ class HeadPhoneManager : public Behaviour {
  public:
   static constexpr std::string_view kTypeName = "HeadPhoneManager";
 
-  // Declared for the level's scripts; nothing sets or reads it, they find the controller by type.
-  static inline Ref<HeadPhoneManager> instance;
-
   // The grease injection.
   ObjectRef greeeseParticle;  // the grease, grown by scaling while the injector is pushed
   ObjectRef inject;           // the grease gun's plunger

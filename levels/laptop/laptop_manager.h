@@ -15,9 +15,6 @@ class LAPTOPManager : public Behaviour {
  public:
   static constexpr std::string_view kTypeName = "LAPTOPManager";
 
-  // Declared for the level's scripts; nothing sets or reads it, they find the controller by type.
-  static inline Ref<LAPTOPManager> instance;
-
   // Views.
   ObjectRef mainLaptop;      // the closed laptop
   ObjectRef KeyboardLaptop;  // the opened laptop, keyboard up

@@ -15,9 +15,6 @@ class MOBILEManager : public Behaviour {
  public:
   static constexpr std::string_view kTypeName = "MOBILEManager";
 
-  // Declared for the level's scripts; nothing sets or reads it, they find the controller by type.
-  static inline Ref<MOBILEManager> instance;
-
   ObjectRef indicator;
   ObjectRef ArrowIndicator;
   ObjectRef tray;     // broken parts and new parts are parented to it

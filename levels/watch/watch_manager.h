@@ -15,9 +15,6 @@ class WATCHManager : public Behaviour {
  public:
   static constexpr std::string_view kTypeName = "WATCHManager";
 
-  // Declared for the level's scripts; nothing sets or reads it, they find the controller by type.
-  static inline Ref<WATCHManager> instance;
-
   ObjectRef indicator;       // the general hint
   ObjectRef ArrowIndicator;  // points to the bin while a cover, the display or a belt is held
   ObjectRef tray;            // the parts tray; placed parts and screws are parented to it

@@ -172,6 +172,7 @@ SceneBatcher::Role SceneBatcher::roleOf(const Component& c) {
 }
 
 void SceneBatcher::emit(World& world, const Drawable& d, FrameGeometry& out) {
+  drawing_ = d.component;
   switch (d.kind) {
     case Kind::Sprite:
       emitSprite(world, d, out);
@@ -198,6 +199,7 @@ void SceneBatcher::addQuad(int texture, const Vertex (&q)[4], FrameGeometry& out
     return;
   }
   out.addQuad(texture, q);
+  if (observer_) observer_({drawing_, texture, q, false});
 }
 
 void SceneBatcher::warnMissing(World& world, const std::string& image) {
@@ -285,6 +287,7 @@ void SceneBatcher::emitLine(const Drawable& d, FrameGeometry& out) {
   }
   ++stats_.lines;
   out.addStrip(kGlyphTexture, strip);
+  if (observer_) observer_({drawing_, kGlyphTexture, strip, true});
 }
 
 void SceneBatcher::emitParticles(World& world, const Drawable& d, FrameGeometry& out) {

@@ -4,6 +4,8 @@
 // order. Shapes that share a texture become one batch (one draw call) wherever that leaves the
 // picture as it would be drawn shape by shape.
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -27,6 +29,16 @@ struct BatchStats {
   int culled = 0;  // quads left out because they fall outside the view
 };
 
+// One shape as the batcher adds it, in painter's order, with the component that drew it: a
+// quad's four corners (top-left, top-right, bottom-right, bottom-left) or a line's strip.
+struct DrawnShape {
+  const Component* component = nullptr;
+  int texture = 0;
+  std::span<const Vertex> vertices;
+  bool strip = false;
+};
+using ShapeObserver = std::function<void(const DrawnShape&)>;
+
 class SceneBatcher {
  public:
   // Without a glyph atlas texts are left out and lines are not drawn.
@@ -34,6 +46,8 @@ class SceneBatcher {
 
   void build(World& world, FrameGeometry& out);
   const BatchStats& stats() const { return stats_; }
+  // Told of every shape the next builds add (what the picture probe reads).
+  void observeShapes(ShapeObserver observer) { observer_ = std::move(observer); }
 
   // What a held button looks like: drawn this much smaller and darker.
   static constexpr float kPressedScale = 0.93f;
@@ -72,6 +86,8 @@ class SceneBatcher {
   void warnMissing(World& world, const std::string& image);
 
   const GlyphAtlas* glyphs_;
+  ShapeObserver observer_;
+  const Component* drawing_ = nullptr;  // the component emit() is drawing
   std::vector<Drawable> world_, ui_;
   uint32_t sequence_ = 0;
   Affine worldToScreen_, canvasToScreen_;

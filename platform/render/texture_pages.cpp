@@ -79,10 +79,6 @@ TexturePages::~TexturePages() {
     if (s.texture.id) glDeleteTextures(1, &s.texture.id);
 }
 
-std::string atlasPagePath(const std::string& contentDir, int index) {
-  return contentDir + "/atlas" + std::to_string(index) + ".png";
-}
-
 void TexturePages::upload(int index, const PremultipliedImage& image) {
   if (index < 0 || !image) return;
   if (static_cast<size_t>(index) >= pages_.size()) pages_.resize(static_cast<size_t>(index) + 1);

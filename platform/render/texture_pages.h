@@ -9,6 +9,7 @@
 
 #include "platform/log.h"
 #include "platform/render/gles.h"
+#include "platform/render/texel_alpha.h"  // atlasPagePath
 
 namespace fb::render {
 
@@ -37,9 +38,6 @@ class PremultipliedImage {
   std::unique_ptr<unsigned char, StbFree> pixels_;  // stb's allocation
   int width_ = 0, height_ = 0;
 };
-
-// The file of atlas page `index` in a content folder: atlas0.png, atlas1.png, ...
-std::string atlasPagePath(const std::string& contentDir, int index);
 
 // Where pages come from instead of atlasN.png files: the web build draws them in the browser.
 // It owns the textures it hands out; id 0 while a page is not drawn yet.

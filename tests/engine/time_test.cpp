@@ -104,5 +104,24 @@ TEST(Time, AlphaAndScaleTweens) {
   EXPECT_EQ(a->localScale().x, 2);
 }
 
+// The frame's profile stays empty until it is switched on; then every stage is timed, each
+// frame's figures replacing the last and adding to the total.
+TEST(Time, TheFrameProfileTimesEveryStageOnlyWhileItIsOn) {
+  World w;
+  w.create("A")->add<Probe>();
+  runFrames(w, 3);
+  for (double s : w.profile().total) EXPECT_EQ(s, 0.0);
+  w.profile().enabled = true;
+  runFrames(w, 3);
+  for (size_t i = 0; i < FrameProfile::kStageCount; ++i) {
+    EXPECT_GT(w.profile().total[i], 0.0) << FrameProfile::kStageNames[i];
+    EXPECT_GE(w.profile().total[i], w.profile().lastFrame[i]) << FrameProfile::kStageNames[i];
+  }
+  w.profile().reset();
+  w.profile().enabled = false;
+  runFrames(w, 1);
+  for (double s : w.profile().total) EXPECT_EQ(s, 0.0);
+}
+
 }  // namespace
 }  // namespace fb::test

@@ -5,9 +5,11 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "apps/common/boot.h"
 #include "apps/common/game.h"
+#include "platform/scene/loader.h"
 #include "tests/monkey/monkey.h"
 #include "tests/monkey/monkey_options.h"
 #include "tests/monkey/playthroughs.h"
@@ -16,6 +18,20 @@ namespace fb::monkey {
 namespace {
 
 class SceneMonkey : public ::testing::TestWithParam<int> {};
+
+// Every scene of the built content's build index, so a scene added to content/project.json is
+// monkey-tested without a change here. An unreadable index gives no scenes, which gtest reports
+// as a failure of the uninstantiated suite.
+std::vector<int> builtScenes() {
+  World scratch;
+  ContentErrors errors;
+  loadProject(scratch, FB_BUILT_CONTENT_DIR, errors);
+  std::vector<int> scenes;
+  const std::vector<std::string>& files = scratch.project().scenes;
+  for (size_t i = 0; i < files.size(); ++i)
+    if (!files[i].empty()) scenes.push_back(static_cast<int>(i));
+  return scenes;
+}
 
 std::string replayHint(uint64_t seed, long events) {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -64,7 +80,7 @@ TEST_P(SceneMonkey, RandomInputStaysClean) {
   EXPECT_GE(r.events, events);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, SceneMonkey, ::testing::Range(0, 10),
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneMonkey, ::testing::ValuesIn(builtScenes()),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "scene" + std::to_string(info.param);
                          });

@@ -44,9 +44,10 @@ Ran runSim(const std::string& args, const std::string& input = {},
 TEST(SimCommandLine, HelpDocumentsTheLanguage) {
   const Ran r = runSim("--help");
   EXPECT_EQ(r.code, 0);
-  for (const char* word : {"usage: fixbench-sim [--store FILE] [--fps N] SCRIPT",
-                           "deliver all KIND", "rub REF over REF", "rub all KIND", "key back",
-                           "DSLRManager.BrokenParts[1].myMainObj", "exit status"})
+  for (const char* word :
+       {"usage: fixbench-sim [--store FILE] [--fps N] [--screen WxH] [--clarity]",
+        "--safe-area L,T,R,B", "deliver all KIND", "rub REF over REF", "rub all KIND", "key back",
+        "DSLRManager.BrokenParts[1].myMainObj", "exit status"})
     EXPECT_NE(r.output.find(word), std::string::npos) << word;
 }
 

@@ -281,9 +281,12 @@ class SceneRules {
 
   std::string placeText(const Behaviour* b, std::string_view field) const {
     const auto site = sites_.scripts.find(b);
-    if (site == sites_.scripts.end()) return "(built elsewhere)/" + std::string(field);
-    return site->second.file + ": " + site->second.pointer +
-           (field.empty() ? "" : "/" + std::string(field));
+    // Appended, not added up: GCC 12's -O3 misreads `"/" + std::string(field)` as an overlap.
+    std::string text = site == sites_.scripts.end()
+                           ? std::string("(built elsewhere)")
+                           : site->second.file + ": " + site->second.pointer;
+    if (site == sites_.scripts.end() || !field.empty()) text.append("/").append(field);
+    return text;
   }
 
   // The list's pointer, and its file when that is not the file of `near`'s entry.

@@ -168,18 +168,22 @@ GlfwWindow::OpenResult GlfwWindow::open(const GlfwWindowOptions& options) {
     if (button != GLFW_MOUSE_BUTTON_LEFT) return;
     GlfwWindow& me = self(win);
     if (action == GLFW_PRESS) {
-      me.pointerHeld_ = true;
-      me.pointerLatched_ = true;
-      glfwGetCursorPos(win, &me.latchedX_, &me.latchedY_);
+      double x = 0, y = 0;
+      glfwGetCursorPos(win, &x, &y);
+      me.pointer_.press(PointerLatch::kMouse, me.framebufferPoint(x, y));
     } else if (action == GLFW_RELEASE) {
-      me.pointerHeld_ = false;
+      me.pointer_.release(PointerLatch::kMouse);
     }
+  });
+  glfwSetCursorPosCallback(raw, [](GLFWwindow* win, double x, double y) {
+    GlfwWindow& me = self(win);
+    me.pointer_.move(PointerLatch::kMouse, me.framebufferPoint(x, y));
   });
   glfwSetKeyCallback(raw, [](GLFWwindow* win, int key, int, int action, int) {
     GlfwWindow& me = self(win);
     if (key == GLFW_KEY_ESCAPE) {
-      if (action == GLFW_PRESS) me.backLatched_ = true;
-      if (action != GLFW_REPEAT) me.backHeld_ = action == GLFW_PRESS;
+      if (action == GLFW_PRESS) me.pointer_.backDown();
+      if (action == GLFW_RELEASE) me.pointer_.backUp();
     } else if (key == GLFW_KEY_F11 && action == GLFW_PRESS) {
       me.fullscreenWanted_ = true;
     }
@@ -258,24 +262,15 @@ void GlfwWindow::pollInto(World& world) {
   Camera& camera = world.camera();
   camera.viewport = render::letterbox(fbWidth_, fbHeight_, camera.aspect);
 
-  // Cursor positions are in window coordinates; on high-DPI screens the framebuffer is larger.
+  pointer_.takeInto(world.input());
+}
+
+Vec2 GlfwWindow::framebufferPoint(double windowX, double windowY) const {
   int winW = 0, winH = 0;
   glfwGetWindowSize(window_.get(), &winW, &winH);
   const double sx = winW > 0 ? static_cast<double>(fbWidth_) / winW : 1.0;
   const double sy = winH > 0 ? static_cast<double>(fbHeight_) / winH : 1.0;
-  double cx = 0, cy = 0;
-  glfwGetCursorPos(window_.get(), &cx, &cy);
-  if (pointerLatched_ && !pointerHeld_) {
-    // Pressed and released within one frame: press where it went down.
-    cx = latchedX_;
-    cy = latchedY_;
-  }
-  InputState& input = world.input();
-  input.pointerDown = pointerHeld_ || pointerLatched_;
-  input.pointer = {static_cast<float>(cx * sx), static_cast<float>(cy * sy)};
-  input.backKey = backHeld_ || backLatched_;
-  pointerLatched_ = false;
-  backLatched_ = false;
+  return {static_cast<float>(windowX * sx), static_cast<float>(windowY * sy)};
 }
 
 }  // namespace fb

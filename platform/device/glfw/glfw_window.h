@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/device/input/pointer_latch.h"
+
 struct GLFWwindow;
 
 namespace fb {
@@ -66,14 +68,15 @@ class GlfwWindow {
   explicit GlfwWindow(GLFWwindow* window) : window_(window) {}
   static GlfwWindow& self(GLFWwindow* window);
   void refreshFramebufferSize();
+  // Cursor positions come in window coordinates; on high-DPI screens the framebuffer is larger.
+  Vec2 framebufferPoint(double windowX, double windowY) const;
 
   std::unique_ptr<GLFWwindow, WindowDeleter> window_;
   std::string contextApi_;
   int fbWidth_ = 0, fbHeight_ = 0;
-  // Presses seen since the last frame, so a click shorter than a frame still reaches the game.
-  bool pointerHeld_ = false, pointerLatched_ = false;
-  double latchedX_ = 0, latchedY_ = 0;
-  bool backHeld_ = false, backLatched_ = false;
+  // The mouse and the Escape key, as the browser's touches are: a click shorter than a frame
+  // still reaches the game.
+  PointerLatch pointer_;
   bool fullscreenWanted_ = false;
   int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
 };

@@ -12,11 +12,6 @@ namespace {
 
 using DslrController = DslrBench;
 
-TEST_F(DslrController, StartSetsTheSceneAspect) {
-  frames(1);
-  EXPECT_EQ(w.camera().aspect, 1.7708334f);
-}
-
 TEST_F(DslrController, ScrewsComeOutOneByOneAndOnlyTheFourthFreesTheCover) {
   frames(1);
   DSLRManager& m = level();

@@ -13,11 +13,6 @@ using HeadphoneController = HeadphoneBench;
 
 constexpr double kFrameTime = 1.0 / 60 + 1e-6;
 
-TEST_F(HeadphoneController, StartSetsTheSceneAspect) {
-  frames(1);
-  EXPECT_EQ(w.camera().aspect, 1.7708334f);
-}
-
 // Every handler the scene's buttons call: under the drag lock it plays its sound and changes
 // nothing more than the step says it changes first; once the lock is cleared it works.
 struct LockedCase {

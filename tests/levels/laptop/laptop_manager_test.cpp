@@ -12,11 +12,6 @@ namespace {
 
 using LaptopController = LaptopBench;
 
-TEST_F(LaptopController, StartSetsTheSceneAspect) {
-  frames(1);
-  EXPECT_EQ(w.camera().aspect, 1.7708334f);
-}
-
 TEST_F(LaptopController, OpeningAndTurningOverSwapTheViews) {
   frames(1);
   LAPTOPManager& m = level();

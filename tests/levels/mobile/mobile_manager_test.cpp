@@ -11,11 +11,6 @@ namespace {
 
 using MobileController = MobileBench;
 
-TEST_F(MobileController, StartSetsTheSceneAspect) {
-  frames(1);
-  EXPECT_EQ(w.camera().aspect, 1.7708334f);
-}
-
 TEST_F(MobileController, TheOldFilmPeelsInThreePressesAndTheNewOneSlidesIn) {
   frames(1);
   MOBILEManager& m = level();

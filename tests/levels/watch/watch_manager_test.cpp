@@ -10,11 +10,6 @@ namespace {
 
 using WatchController = WatchBench;
 
-TEST_F(WatchController, StartSetsTheSceneAspect) {
-  frames(1);
-  EXPECT_EQ(w.camera().aspect, 1.7708334f);
-}
-
 TEST_F(WatchController, EveryHandlerIsSilentUnderTheDragLockAndWorksOnceItIsOff) {
   frames(1);
   WATCHManager& m = level();

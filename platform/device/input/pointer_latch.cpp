@@ -1,4 +1,4 @@
-#include "platform/device/web/pointer_latch.h"
+#include "platform/device/input/pointer_latch.h"
 
 namespace fb {
 

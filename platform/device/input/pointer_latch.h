@@ -1,6 +1,7 @@
 #pragma once
-// The browser's touches and mouse as the game's single pointer and back key. Events arrive
-// between frames; each frame takes the state once. The first finger down on the picture owns
+// The game's single pointer and back key, as every front end feeds it: the window its mouse and
+// Escape key, the browser its touches, mouse and back gestures. Events arrive between frames;
+// each frame takes the state once. The first finger down on the picture owns
 // the pointer until it lifts; other fingers are ignored, and a finger that lands outside the
 // picture (a thumb resting on the side bars) never becomes the pointer. A press and release between
 // two frames still reaches the game: pressed, for one frame, where the finger went down.
