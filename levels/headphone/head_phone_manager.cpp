@@ -1,5 +1,6 @@
 #include "levels/headphone/head_phone_manager.h"
 
+#include "core/draggable_item.h"
 #include "core/item_kinds.h"
 #include "core/scene_ops.h"
 #include "platform/store/store.h"
@@ -234,10 +235,18 @@ void HeadPhoneManager::greaseApplied() {
         taskComplete(*this);
       })
       .onComplete([this] {
+        // A speaker already seated stays there: a second push of the plunger during the
+        // injection ends here after the player has put the speaker in.
+        if (newSpeakerInPlace()) return;
         moveWorld(newLens, kNewSpeakerReady, kMoveSeconds).onComplete([this] {
           setColliderEnabled(newLensCOll, true, "newLensCOll");
         });
       });
+}
+
+bool HeadPhoneManager::newSpeakerInPlace() const {
+  const GameObject* speaker = newLens.get();
+  return speaker && !speaker->get<DraggableItem>();
 }
 
 void HeadPhoneManager::Next() {
