@@ -1,6 +1,7 @@
 #include "levels/watch/watch_manager.h"
 
 #include "core/item_kinds.h"
+#include "core/repair_effects.h"
 #include "core/scene_ops.h"
 #include "platform/store/store.h"
 #include "shell/scene_flow.h"
@@ -167,6 +168,7 @@ void WATCHManager::NutMoved(int32_t index) {
   // Off at once, so the same nut cannot be counted twice.
   setColliderEnabled(nut, false, "Nuts");
   // The nut drops a little (its world y less 0.5, applied to its local y), then fades.
+  rotateTo(nut, n->localRotation() + kScrewTurnDegrees, kNutTurnSeconds);
   moveLocalY(nut, n->worldPosition().y - kNutDrop, kNutTurnSeconds).onComplete([this, nut] {
     fadeAlpha(nut, 0, kMoveSeconds).onComplete([this] { nutOut(); });
   });

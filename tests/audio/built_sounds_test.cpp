@@ -51,8 +51,8 @@ TEST(BuiltSounds, MusicLoopsJoinWithoutASeam) {
     const AudioClip* clip = builtSounds().find(id);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->channels, 1);
-    EXPECT_GE(clip->seconds(), 8.0f);
-    EXPECT_LE(clip->seconds(), 16.0f);
+    EXPECT_GE(clip->seconds(), 60.0f) << "a level takes a minute or more";
+    EXPECT_LE(clip->seconds(), 90.0f);
     EXPECT_LT(loudest(*clip), 32767 * 9 / 10);
     // The jump from the last sample to the first is no bigger than the largest step inside.
     int largestStep = 0;
@@ -60,6 +60,29 @@ TEST(BuiltSounds, MusicLoopsJoinWithoutASeam) {
       largestStep = std::max(largestStep, std::abs(clip->samples[i] - clip->samples[i - 1]));
     }
     EXPECT_LE(std::abs(clip->samples.front() - clip->samples.back()), largestStep);
+  }
+}
+
+// Nothing repeats inside a track: no stretch of it, at any whole bar (2 s in both tracks),
+// is its opening 8 s again. A repeat differs by nothing (a loop repeats sample for sample);
+// a phrase over the same chords with another tune differs by half its level or more.
+TEST(BuiltSounds, MusicDoesNotRepeatBeforeItEnds) {
+  for (const char* id : {"music/menu", "music/level"}) {
+    SCOPED_TRACE(id);
+    const AudioClip* clip = builtSounds().find(id);
+    ASSERT_NE(clip, nullptr);
+    const auto rate = static_cast<size_t>(clip->sampleRate);
+    const size_t window = 8 * rate;
+    const std::vector<int16_t>& s = clip->samples;
+    ASSERT_GT(s.size(), window);
+    double level = 0;
+    for (size_t i = 0; i < window; ++i) level += std::abs(static_cast<double>(s[i]));
+    for (size_t at = 2 * rate; at + window <= s.size(); at += 2 * rate) {
+      double difference = 0;
+      for (size_t i = 0; i < window; ++i)
+        difference += std::abs(static_cast<double>(s[at + i]) - s[i]);
+      EXPECT_GT(difference, level / 10) << "the opening comes back at " << at / rate << " s";
+    }
   }
 }
 

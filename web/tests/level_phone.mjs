@@ -48,8 +48,9 @@ export function savedStore(values) {
 
 // Serves the web build and opens a phone on it whose localStorage holds `store` (a store file's
 // text) from the page's first line on: { phone, close }, close() ending the browser and server.
-// `profile` sizes the phone (the usual 844 x 390 sideways phone by default).
-export async function openSeededPhone(store, profile = phoneProfile) {
+// `profile` sizes the phone (the usual 844 x 390 sideways phone by default); `beforeLoad(page,
+// cdp)`, when given, runs before the page is first opened (a slow network).
+export async function openSeededPhone(store, profile = phoneProfile, beforeLoad = null) {
   const server = await serve({ dir: dist });
   let browser;
   const close = async () => {
@@ -64,6 +65,7 @@ export async function openSeededPhone(store, profile = phoneProfile) {
     }, store);
     const page = await context.newPage();
     const phone = new Phone(context, page, await context.newCDPSession(page));
+    if (beforeLoad) await beforeLoad(page, phone.cdp);
     await phone.load(server.url);
     return { phone, close };
   } catch (error) {
