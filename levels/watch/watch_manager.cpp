@@ -84,6 +84,9 @@ void WATCHManager::FullProtector() {
   playSound("Nails Swipe");
   hide(at(Protectors, 0), "Protectors[0]");
   setColliderEnabled(at(Protectors, 0), false, "Protectors[0]");
+  // The peeling has begun: the caption that asked for it has done its work.
+  if (TextController* caption = TextController::of(world())) caption->StepDone();
+
   setColliderEnabled(at(Protectors, 1), true, "Protectors[1]");
   show(at(Protectors, 1), "Protectors[1]");
 }
@@ -104,7 +107,6 @@ void WATCHManager::HAlfProtector() {
   hide(at(Protectors, 2), "Protectors[2]");
   setColliderEnabled(at(Protectors, 2), false, "Protectors[2]");
   hide(smallLeftArrow, "smallLeftArrow");
-  if (TextController* caption = TextController::of(world())) caption->StepDone();
   moveWorld(newProtector, kNewFilmReady, kMoveSeconds)
       .onStart([] { playSound("Back Swipe"); })
       .onComplete([this] {
