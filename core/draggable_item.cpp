@@ -35,7 +35,7 @@ void DraggableItem::reflect(Reflect& r) {
 void DraggableItem::start() {
   childSortingInd.clear();
   findLevelController();
-  Location = object().worldPosition();
+  recordHome();
   if (auto* s = object().get<Sprite>()) mySortingOrdder = s->order;
   for (const ObjectRef& child : object().children()) {
     const Sprite* s = child ? child->get<Sprite>() : nullptr;
@@ -63,8 +63,18 @@ void DraggableItem::onPress() {
   if (!ActionDownEvent.empty()) ActionDownEvent.raise();
   if (!positionSet) {
     positionSet = true;
-    Location = object().worldPosition();
+    recordHome();
   }
+}
+
+void DraggableItem::recordHome() {
+  Location = object().worldPosition();
+  homeLocal_ = object().localPosition();
+  homeParent_ = object().parent();
+}
+
+bool DraggableItem::homeParentIsCurrent() const {
+  return object().parent() == homeParent_;
 }
 
 void DraggableItem::onDrag() {
@@ -85,14 +95,26 @@ void DraggableItem::onRelease() {
   if (DragLock::isDrag) return;
   if (!ActionUpEvent.empty()) ActionUpEvent.raise();
   if (auto* col = object().get<Collider>(); col && col->enabled()) {
-    moveWorld(object().ref(), Location, 0.5f);
+    if (homeParentIsCurrent()) {
+      // Home moves with the tray: the glide ends in the tray's place even while it slides.
+      followHome();
+      moveLocal(object().ref(), homeLocal_, 0.5f);
+    } else {
+      moveWorld(object().ref(), Location, 0.5f);
+    }
     playSound("Hold Releasing");
   }
   releaseReactions();
   if (auto* clip = object().get<ClipAnimation>()) clip->play();
 }
 
+void DraggableItem::followHome() {
+  const Vec2 at = object().parentMatrix().apply(homeLocal_.xy());
+  Location = {at.x, at.y, Location.z};
+}
+
 void DraggableItem::update() {
+  if (homeParentIsCurrent()) followHome();
   if (!printPos) return;
   const Vec3 p = object().localPosition();
   char line[96];

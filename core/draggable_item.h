@@ -1,8 +1,9 @@
 #pragma once
 // The draggable item every level shares: the player presses it, drags it and lets go. While held
 // it is drawn 50 in front of its neighbours; let go, it glides back home unless a drop target has
-// taken it. Each level's item class (Drag_DSLR, ...) only adds its level controller and its press
-// and release reactions.
+// taken it. Home is its place in its parent (a tray), so an item first pressed while its tray
+// slides in goes back to where it rests once the tray has arrived. Each level's item class
+// (Drag_DSLR, ...) only adds its level controller and its press and release reactions.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -71,6 +72,14 @@ class DraggableItem : public Behaviour {
  private:
   Vec3 pointerWorld() const;
   void setIndicatorAnimators(bool enabled);
+  // Home in the space of the parent the item had then: `Location` is its world position as
+  // that parent stands now.
+  void recordHome();
+  bool homeParentIsCurrent() const;
+  void followHome();  // Location from the home parent's place now
+
+  Vec3 homeLocal_;
+  ObjectRef homeParent_;
 };
 
 // The level classes: `main` is the level controller, found by type at start-up.

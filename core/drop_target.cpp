@@ -20,7 +20,7 @@ void installDropInfo(World& w) {
     const DropTarget* t = target.get<DropTarget>();
     const DraggableItem* d = item.get<DraggableItem>();
     if (!t || !d || t->itemType != d->itemType) return false;
-    return !d->myMainObj || d->myMainObj == target.ref();
+    return rubsSpots(d->itemWorking) || !d->myMainObj || d->myMainObj == target.ref();
   };
 }
 }  // namespace

@@ -80,6 +80,14 @@ inline constexpr std::array<std::string_view, 25> kItemWorkingNames{
     "newPlateColl",   "greeseColl",   "rustPlateColl",   "brokenMoreColl",
     "NewMOreColl"};
 
+// The workings of tools rubbed over spots (a buffer, a soldering gun, a rust remover): every
+// open spot of their kind fades under them, whichever spot their myMainObj names (that one
+// only carries their hints).
+constexpr bool rubsSpots(ItemWorking w) {
+  return w == ItemWorking::SolderingParts || w == ItemWorking::BufferGrunch ||
+         w == ItemWorking::Rust;
+}
+
 // Every level scene (and the menu, loading and selection scenes) shows the world at 85:48.
 inline constexpr float kSceneAspect = 1.7708334f;
 

@@ -1,5 +1,7 @@
 #include "core/scene_ops.h"
 
+#include <algorithm>
+
 #include "core/audio_manager.h"
 
 namespace fb {
@@ -32,6 +34,24 @@ bool noneLeftToTap(const std::vector<ObjectRef>& group) {
     if (GameObject* o = ref.get())
       if (const auto* c = o->get<Collider>(); c && c->enabled()) return false;
   return true;
+}
+
+void showHintAround(ObjectRef hint, ObjectRef target, std::string_view what) {
+  constexpr float kMargin = 1.2f;  // the ring sits a little outside what it marks
+  GameObject* h = need(hint, what);
+  GameObject* t = need(target, what);
+  if (!h || !t) return;
+  const Collider* c = t->get<Collider>();
+  const Sprite* marked = t->get<Sprite>();
+  const Rect bounds = c ? c->worldBounds() : marked ? marked->worldBounds() : Rect{};
+  const Sprite* ring = h->get<Sprite>();
+  const float span = std::max(bounds.width(), bounds.height());
+  // Hints hang from an unscaled parent: the local scale is the ring's size on the bench.
+  if (ring && span > 0 && ring->size.x > 0) {
+    const float factor = span * kMargin / ring->size.x;
+    h->setLocalScale({factor, factor, h->localScale().z});
+  }
+  showHintOn(hint, target, what);
 }
 
 void hide(ObjectRef ref, std::string_view what) {

@@ -26,6 +26,9 @@ void show(ObjectRef ref, std::string_view what = "object");
 // Shows a hint that serves more than one step on the thing it marks now: centred on the
 // target's collider (its sprite, or its position, when it has none).
 void showHintOn(ObjectRef hint, ObjectRef target, std::string_view what = "hint");
+// As showHintOn, and sized to ring the target: a ring serving a crown and a whole display is
+// scaled to each in turn.
+void showHintAround(ObjectRef hint, ObjectRef target, std::string_view what = "hint");
 void hide(ObjectRef ref, std::string_view what = "object");
 // An object without a collider (an item whose collider a drop target removed) is left alone.
 void setColliderEnabled(ObjectRef ref, bool enabled, std::string_view what = "object");

@@ -1,5 +1,7 @@
 #include "shell/text_controller.h"
 
+#include <algorithm>
+
 namespace fb {
 
 namespace {
@@ -32,23 +34,25 @@ void TextController::DisplayText(const std::string& showText) {
   const ObjectRef self = object().ref();
   slidingIn_ = true;
   doneEarly_ = false;
+  slideInEnds_ = world().gameTime() + kSlideSeconds;
   moveLocalY(self, kShownY, kSlideSeconds).onComplete([this, self] {
     slidingIn_ = false;
-    if (doneEarly_)
-      moveLocalY(self, kHiddenY, kDoneSlideSeconds);
-    else
-      moveLocalY(self, kHiddenY, kSlideSeconds).delay(kStaySeconds);
+    // Done while sliding in: the slide-out already under way outlasts this move.
+    if (!doneEarly_) moveLocalY(self, kHiddenY, kSlideSeconds).delay(kStaySeconds);
     doneEarly_ = false;
   });
 }
 
 void TextController::StepDone() {
+  if (!slidingIn_ && object().localPosition().y >= kHiddenY) return;
+  // A move made later wins each frame: this one turns the caption back at once, and while the
+  // slide-in is still running it lasts a little longer than that, so it has the last word.
+  float seconds = kDoneSlideSeconds;
   if (slidingIn_) {
-    doneEarly_ = true;  // the slide-in's end sends it straight out
-    return;
+    doneEarly_ = true;
+    seconds += std::max(0.0f, static_cast<float>(slideInEnds_ - world().gameTime()));
   }
-  if (object().localPosition().y >= kHiddenY) return;
-  moveLocalY(object().ref(), kHiddenY, kDoneSlideSeconds);
+  moveLocalY(object().ref(), kHiddenY, seconds);
 }
 
 TextController* TextController::of(World& world) {

@@ -34,6 +34,7 @@ class TextController : public Behaviour {
   Ref<Text> myText;  // the text display on this object
   bool slidingIn_ = false;
   bool doneEarly_ = false;  // StepDone came while the caption was still sliding in
+  double slideInEnds_ = 0;  // game time
 };
 
 }  // namespace fb

@@ -151,10 +151,11 @@
   document.addEventListener("webkitfullscreenchange", updateFullscreenButton);
 
   // --- Offline: the service worker keeps this build for the next visit (service-worker.js).
-  // Registered once the game runs, so that it copies the files the browser has just downloaded
-  // instead of fetching them again beside the game's own download. Browsers have workers only
-  // in a secure context (https, or this machine's own address): on a plain http:// address of
-  // the network there is none, and the game plays from the network as it always did.
+  // Registered once every content pack is here, so that it copies the files the browser has
+  // just downloaded instead of fetching them again beside the game's own download. Browsers
+  // have workers only in a secure context (https, or this machine's own address): on a plain
+  // http:// address of the network there is none, and the game plays from the network as it
+  // always did.
   function keepForOffline() {
     try {
       if (!window.isSecureContext || !navigator.serviceWorker) return;
@@ -176,11 +177,12 @@
   }
 
   var fixbench = (window.fixbench = {
-    // Start-up milestones, in ms after navigation start: the last byte of the download, the
-    // WebAssembly compiled and its runtime ready, the first frame on the canvas.
+    // Start-up milestones, in ms after navigation start: the download in and the WebAssembly
+    // compiled, its runtime ready, the first frame on the canvas.
     loadedAt: null,
     runtimeAt: null,
     firstFrameAt: null,
+    keptAt: null, // every pack is here and handed to the worker to keep
     startup: null, // ms spent in each start-up step inside the game
     firstFrame: function (times) {
       fixbench.firstFrameAt = performance.now();
@@ -188,7 +190,6 @@
       // Gone in the same frame the game first shows: nothing of it fades over the first scene.
       loader.hidden = true;
       updateFullscreenButton();
-      keepForOffline();
     },
     picture: function (rect) {
       picture = JSON.parse(rect);
@@ -248,9 +249,10 @@
     location.reload();
   });
 
-  // --- The download: every file at once, one bar for all of them. The bar counts the bytes
-  // that travel: a compressed response says its size on the wire (Content-Length), and each
-  // file's share of it arrives as its unpacked bytes do.
+  // --- The download: the script, the WebAssembly and the data package (what the menu needs)
+  // side by side, the WebAssembly compiled while it streams in. One bar for all of them counts
+  // the bytes that travel: a compressed response says its size on the wire (Content-Length),
+  // and each file's share of it arrives as its unpacked bytes do.
   var names = ["fixbench.js", "fixbench.wasm", "fixbench.data"];
   var unpacked = {}; // bytes of each file as the game reads them
   var onWire = {}; // bytes of each file as they travel, once its response has said
@@ -300,42 +302,102 @@
     return encoding !== "identity" && length > 0 ? length : unpacked[name];
   }
 
-  function download(name) {
-    return fetch(url(name)).then(function (response) {
-      if (!response.ok) throw new Error(name + ": " + response.status + " " + response.statusText);
-      onWire[name] = wireSize(name, response);
-      showProgress();
-      if (!response.body || !response.body.getReader) {
-        return response.arrayBuffer().then(function (buffer) {
-          loaded[name] = buffer.byteLength;
-          showProgress();
-          return buffer;
-        });
-      }
-      var reader = response.body.getReader();
-      var chunks = [];
-      var length = 0;
-      function next() {
+  // The response with a body that moves the bar as it is read.
+  function counted(name, response) {
+    if (!response.ok) throw new Error(name + ": " + response.status + " " + response.statusText);
+    onWire[name] = wireSize(name, response);
+    showProgress();
+    if (!response.body || !response.body.getReader || !window.ReadableStream) return response;
+    var reader = response.body.getReader();
+    var seen = 0;
+    var body = new ReadableStream({
+      pull: function (controller) {
         return reader.read().then(function (step) {
           if (step.done) {
-            var whole = new Uint8Array(length);
-            var at = 0;
-            chunks.forEach(function (chunk) {
-              whole.set(chunk, at);
-              at += chunk.length;
-            });
-            return whole.buffer;
+            controller.close();
+            return;
           }
-          chunks.push(step.value);
-          length += step.value.length;
-          loaded[name] = length;
+          seen += step.value.length;
+          loaded[name] = seen;
           showProgress();
-          return next();
+          controller.enqueue(step.value);
         });
-      }
-      return next();
+      },
+      cancel: function (why) {
+        return reader.cancel(why);
+      },
+    });
+    var type = response.headers.get("Content-Type") || "application/octet-stream";
+    return new Response(body, { headers: { "Content-Type": type } });
+  }
+
+  function fetchCounted(name) {
+    return fetch(url(name)).then(function (response) {
+      return counted(name, response);
     });
   }
+
+  function whole(name) {
+    return fetchCounted(name).then(function (response) {
+      return response.arrayBuffer().then(function (buffer) {
+        loaded[name] = buffer.byteLength;
+        showProgress();
+        return buffer;
+      });
+    });
+  }
+
+  function compiled(name) {
+    return fetchCounted(name).then(function (response) {
+      if (WebAssembly.compileStreaming) return WebAssembly.compileStreaming(response);
+      return response.arrayBuffer().then(function (buffer) {
+        return WebAssembly.compile(buffer);
+      });
+    });
+  }
+
+  // --- The rest of the content comes in packs (the sounds, each level), fetched when the game
+  // asks, once the menu shows (apps/web/web_content.h). A pack that cannot be fetched is asked
+  // for again a little later.
+  var packsOnTheirWay = {};
+
+  function handOver(name, bytes) {
+    var at = Module._malloc(bytes.length);
+    try {
+      Module.HEAPU8.set(bytes, at);
+      Module.ccall("fb_web_pack", null, ["string", "number", "number"], [name, at, bytes.length]);
+    } finally {
+      Module._free(at);
+    }
+  }
+
+  function fetchPack(name) {
+    if (packsOnTheirWay[name]) return;
+    packsOnTheirWay[name] = true;
+    var file = name + ".pack";
+    fetch(url(file))
+      .then(function (response) {
+        if (!response.ok) throw new Error(response.status + " " + response.statusText);
+        return response.arrayBuffer();
+      })
+      .then(function (buffer) {
+        delete packsOnTheirWay[name];
+        handOver(name, new Uint8Array(buffer));
+      })
+      .catch(function (error) {
+        console.warn("fixbench: " + file + " did not come (" + error.message + "); asking again");
+        setTimeout(function () {
+          delete packsOnTheirWay[name];
+          Module.ccall("fb_web_pack_failed", null, ["string"], [name]);
+        }, 3000);
+      });
+  }
+  fixbench.wantPack = fetchPack;
+  // Kept for offline play once every pack is here: the worker copies what the page fetched.
+  fixbench.allContent = function () {
+    fixbench.keptAt = performance.now();
+    keepForOffline();
+  };
 
   function queryArguments() {
     var args = [];
@@ -347,19 +409,37 @@
   }
 
   showProgress();
-  Promise.all(names.map(download))
+  var wasm = compiled("fixbench.wasm");
+  var script = fetchCounted("fixbench.js").then(function (response) {
+    return response.arrayBuffer().then(function (buffer) {
+      loaded["fixbench.js"] = buffer.byteLength;
+      showProgress();
+    });
+  });
+  Promise.all([script, whole("fixbench.data")])
     .then(function (parts) {
-      fixbench.loadedAt = performance.now();
-      showStatus("Starting\u2026");
-      var data = parts[2];
+      var data = parts[1];
       window.Module = {
         canvas: canvas,
         arguments: queryArguments(),
-        wasmBinary: parts[1],
         getPreloadedPackage: function () {
           var package_ = data;
           data = null; // read once; the runtime keeps its own copy in its file system
           return package_;
+        },
+        instantiateWasm: function (imports, receive) {
+          wasm
+            .then(function (module) {
+              return WebAssembly.instantiate(module, imports).then(function (instance) {
+                fixbench.loadedAt = performance.now();
+                showStatus("Starting\u2026");
+                receive(instance, module);
+              });
+            })
+            .catch(function (error) {
+              fail("The game's code did not load (" + error.message + "). Try again.");
+            });
+          return {};
         },
         locateFile: url,
         onRuntimeInitialized: function () {
@@ -369,11 +449,18 @@
           fail(String(what));
         },
       };
-      var script = document.createElement("script");
-      script.text = new TextDecoder().decode(parts[0]);
-      document.body.appendChild(script);
+      // The script came a moment ago: the browser takes it from its cache.
+      var element = document.createElement("script");
+      element.src = url("fixbench.js");
+      element.onerror = function () {
+        fail("The download failed (fixbench.js). Check the connection and try again.");
+      };
+      document.body.appendChild(element);
     })
     .catch(function (error) {
       fail("The download failed (" + error.message + "). Check the connection and try again.");
     });
+  wasm.catch(function (error) {
+    fail("The download failed (" + error.message + "). Check the connection and try again.");
+  });
 })();

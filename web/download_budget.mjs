@@ -1,7 +1,8 @@
 // The web download's budget: the gzip -9 size of every file the page downloads, summed, must
 // stay within the budget kept in web/download-budget.json. Past it, this names what grew
 // since the figures recorded there, by kind: the game's code (wasm), its glue (js), the page
-// (index.html and the site's other files), and inside the data package its art, sounds, fonts,
+// (index.html and the site's other files), and inside the data package and the content packs
+// (the sounds and levels that follow the menu) their art, sounds, fonts,
 // scenes and other files.
 //
 //   node web/download_budget.mjs [--dist DIR] [--record FILE]           check (CTest runs this)
@@ -85,13 +86,38 @@ function packageTable(scripts, dataSize) {
   throw new Error("no script of the site holds the data package's table of files");
 }
 
+// The files of a content pack (web/cmake/split_content.mjs): "FBPK", a little-endian u32
+// count, per file a u16 path length, the path and a u32 size, then the files' bytes.
+export function packTable(pack) {
+  if (pack.length < 8 || pack.toString("latin1", 0, 4) !== "FBPK") {
+    throw new Error("a .pack file that is not a content pack");
+  }
+  const count = pack.readUInt32LE(4);
+  let at = 8;
+  const entries = [];
+  for (let i = 0; i < count; ++i) {
+    const length = pack.readUInt16LE(at);
+    const path = pack.toString("utf8", at + 2, at + 2 + length);
+    const size = pack.readUInt32LE(at + 2 + length);
+    entries.push({ path, size });
+    at += 6 + length;
+  }
+  return entries.map(({ path, size }) => {
+    const start = at;
+    at += size;
+    if (at > pack.length) throw new Error(`the content pack ends inside ${path}`);
+    return { path, start, end: at };
+  });
+}
+
 // Figures of one build: the total as downloaded (each file gzipped on its own) and the same
 // bytes by kind, gzip (`kinds`) and raw (`rawKinds`). Inside the data package each kind's
 // files are gzipped together, in package order, so the kinds add up to about the package's
 // own gzip size, not exactly.
 export function measure(dist) {
+  // The .br and .gz copies are other encodings of the files beside them, not more download.
   const names = readdirSync(dist)
-    .filter((name) => statSync(join(dist, name)).isFile())
+    .filter((name) => statSync(join(dist, name)).isFile() && !/\.(br|gz)$/.test(name))
     .sort();
   const kinds = {};
   const rawKinds = {};
@@ -108,13 +134,14 @@ export function measure(dist) {
     const gzip = gzipLength(bytes);
     total += gzip;
     rawTotal += bytes.length;
-    if (extname(name) === ".data") packages.push(bytes);
+    if (extname(name) === ".data") packages.push({ bytes });
+    else if (extname(name) === ".pack") packages.push({ bytes, table: packTable(bytes) });
     else add(siteKind(name), bytes.length, gzip);
     if (extname(name) === ".js") scripts.push(bytes.toString("latin1"));
   }
-  for (const data of packages) {
+  for (const { bytes: data, table } of packages) {
     const byKind = {};
-    for (const f of packageTable(scripts, data.length)) {
+    for (const f of table || packageTable(scripts, data.length)) {
       (byKind[dataKind(f.path)] ||= []).push(data.subarray(f.start, f.end));
     }
     for (const [kind, parts] of Object.entries(byKind)) {

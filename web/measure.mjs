@@ -1,9 +1,12 @@
 // Figures of the web build: the download (each file and each kind, raw and gzip) and the time
-// to the first frame in headless Chromium on loopback, phone profile, fresh browser context
-// (empty cache) each load. Given two builds, their loads alternate in one run (A B, B A, ...),
-// so a busy machine slows both alike, and the medians are compared.
+// to the first frame in headless Chromium, phone profile, fresh browser context (empty cache)
+// each load: on loopback, or with --slow on a slow phone network (1.6 Mbit/s down, 750 kbit/s
+// up, 150 ms round trip). Each load also counts the bytes that travelled (as the browser got
+// them, compressed) before the first frame, and after it until every pack was in, per file.
+// Given two builds, their loads alternate in one run (A B, B A, ...), so a busy machine slows
+// both alike, and the medians are compared.
 //
-//   node web/measure.mjs [--runs N] [--dir DIST] [--dir OTHER_DIST]
+//   node web/measure.mjs [--runs N] [--slow] [--dir DIST] [--dir OTHER_DIST]
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -16,11 +19,12 @@ import { launchBrowser, phoneProfile } from "./tests/phone.mjs";
 const here = fileURLToPath(new URL(".", import.meta.url));
 
 function options(argv) {
-  const out = { runs: 9, dirs: [] };
+  const out = { runs: 9, dirs: [], slow: false };
   for (let i = 0; i < argv.length; ++i) {
     if (argv[i] === "--runs" && /^\d+$/.test(argv[i + 1] || "")) out.runs = Number(argv[++i]);
+    else if (argv[i] === "--slow") out.slow = true;
     else if (argv[i] === "--dir" && argv[i + 1]) out.dirs.push(resolve(argv[++i]));
-    else throw new Error("usage: node web/measure.mjs [--runs N] [--dir DIST] [--dir OTHER]");
+    else throw new Error("usage: node web/measure.mjs [--runs N] [--slow] [--dir DIST] [--dir OTHER]");
   }
   if (out.dirs.length === 0) out.dirs.push(join(here, "dist"));
   return out;
@@ -30,7 +34,7 @@ const bytes = (n) => `${n.toLocaleString("en-US")} B`.padStart(13);
 
 function downloadSizes(dir) {
   const rows = readdirSync(dir)
-    .filter((name) => statSync(join(dir, name)).isFile())
+    .filter((name) => statSync(join(dir, name)).isFile() && !/\.(br|gz)$/.test(name))
     .sort()
     .map((name) => {
       const data = readFileSync(join(dir, name));
@@ -61,15 +65,32 @@ function summary(values) {
   ].toFixed(0)})`;
 }
 
-async function coldLoad(browser, url) {
+async function coldLoad(browser, url, slow) {
   const context = await browser.newContext(phoneProfile);
   try {
     const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Network.enable");
+    if (slow) await cdp.send("Network.emulateNetworkConditions", slowNetwork);
+    // Bytes as they travelled (compressed), per file, and whether before the first frame.
+    const requests = new Map();
+    const travelled = [];
+    let framed = false;
+    cdp.on("Network.requestWillBeSent", (e) => {
+      if (/^https?:/.test(e.request.url)) requests.set(e.requestId, e.request.url);
+    });
+    cdp.on("Network.loadingFinished", (e) => {
+      if (!requests.has(e.requestId)) return;
+      const name = new URL(requests.get(e.requestId)).pathname.replace(/^.*\//, "");
+      travelled.push({ name: name || "index.html", bytes: e.encodedDataLength, framed });
+    });
     await page.goto(url);
     await page.waitForFunction(() => window.fixbench && window.fixbench.firstFrameAt, null, {
-      timeout: 20000,
+      timeout: 60000,
+      polling: 10,
     });
-    return await page.evaluate(() => ({
+    framed = true;
+    const figures = await page.evaluate(() => ({
       loaded: fixbench.loadedAt,
       runtime: fixbench.runtimeAt,
       firstFrame: fixbench.firstFrameAt,
@@ -78,12 +99,30 @@ async function coldLoad(browser, url) {
       // their art in the browser only).
       art: fixbench.art ? fixbench.art().work : null,
     }));
+    // The packs that follow the first frame (builds that have them): until the worker keeps
+    // the game, which it does once every pack is in.
+    if (await page.evaluate(() => "wantPack" in window.fixbench)) {
+      await page.waitForFunction(() => navigator.serviceWorker.controller || fixbench.keptAt, null, {
+        timeout: 120000,
+        polling: 100,
+      }).catch(() => {});
+    }
+    figures.travelled = travelled;
+    return figures;
   } finally {
     await context.close();
   }
 }
 
-async function firstFrames(dirs, runs) {
+// A common "slow 4G / fast 3G" phone network, as the DevTools protocol takes it.
+const slowNetwork = {
+  offline: false,
+  latency: 150,
+  downloadThroughput: (1.6e6 / 8) | 0,
+  uploadThroughput: (750e3 / 8) | 0,
+};
+
+async function firstFrames(dirs, runs, slow) {
   const servers = await Promise.all(dirs.map((dir) => serve({ dir })));
   const browser = await launchBrowser();
   const loads = dirs.map(() => []);
@@ -92,7 +131,7 @@ async function firstFrames(dirs, runs) {
       // A B, then B A: neither build always goes first.
       const order = dirs.map((_, k) => k);
       if (i % 2 === 1) order.reverse();
-      for (const k of order) loads[k].push(await coldLoad(browser, servers[k].url));
+      for (const k of order) loads[k].push(await coldLoad(browser, servers[k].url, slow));
     }
   } finally {
     await browser.close();
@@ -100,7 +139,8 @@ async function firstFrames(dirs, runs) {
   }
   dirs.forEach((dir, k) => {
     const runsOf = loads[k];
-    console.log(`first frame of ${dir}, ${runs} cold loads (ms after navigation start):`);
+    const network = slow ? "1.6 Mbit/s, 150 ms round trip" : "loopback";
+    console.log(`first frame of ${dir}, ${runs} cold loads on ${network} (ms after navigation start):`);
     console.log(`  download complete  ${summary(runsOf.map((r) => r.loaded))}`);
     console.log(`  runtime ready      ${summary(runsOf.map((r) => r.runtime))}`);
     console.log(`  first frame        ${summary(runsOf.map((r) => r.firstFrame))}`);
@@ -108,6 +148,15 @@ async function firstFrames(dirs, runs) {
     for (const step of Object.keys(runsOf[0].steps)) {
       const values = runsOf.map((r) => r.steps[step]).filter((v) => v !== undefined);
       console.log(`    ${step.padEnd(18)} ${summary(values)}`);
+    }
+    const before = runsOf.map((r) => r.travelled.filter((t) => !t.framed));
+    const total = (list) => list.reduce((sum, t) => sum + t.bytes, 0);
+    console.log(`  bytes travelled before the first frame: median ${bytes(median(before.map(total)))}`);
+    for (const t of before[0]) console.log(`    ${t.name.padEnd(22)}${bytes(t.bytes)}`);
+    const after = runsOf[0].travelled.filter((t) => t.framed && t.bytes > 0);
+    if (after.length) {
+      console.log(`  after the first frame (first load), ${bytes(total(after))} in all:`);
+      for (const t of after) console.log(`    ${t.name.padEnd(22)}${bytes(t.bytes)}`);
     }
     const art = runsOf.filter((r) => r.art && r.art.length).map((r) => r.art);
     if (art.length) {
@@ -129,6 +178,6 @@ async function firstFrames(dirs, runs) {
   }
 }
 
-const { runs, dirs } = options(process.argv.slice(2));
+const { runs, dirs, slow } = options(process.argv.slice(2));
 for (const dir of dirs) downloadSizes(dir);
-await firstFrames(dirs, runs);
+await firstFrames(dirs, runs, slow);

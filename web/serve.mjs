@@ -3,8 +3,9 @@
 //   node web/serve.mjs [--port N] [--dir DIST] [--lan]
 //
 // Listens on 127.0.0.1 only, unless --lan is given: then on every interface, so a phone on the
-// same network can open one of the addresses printed. Files are sent gzip-compressed when the
-// browser accepts it, with the types browsers insist on (application/wasm for streaming).
+// same network can open one of the addresses printed. Files are sent compressed when the
+// browser accepts it: the build's brotli or gzip copy beside the file where there is one, else
+// gzip made here; with the types browsers insist on (application/wasm for streaming).
 import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
 import { networkInterfaces } from "node:os";
@@ -55,6 +56,26 @@ export function parseArguments(argv) {
   return options;
 }
 
+// The build's own compressed copy of a file (file.br, file.gz: web/cmake/precompress.mjs),
+// when the browser takes that encoding and the copy is not older than the file.
+async function precompressed(file, info, accepted) {
+  for (const [encoding, ext] of [
+    ["br", ".br"],
+    ["gzip", ".gz"],
+  ]) {
+    if (!new RegExp(`\\b${encoding}\\b`).test(accepted)) continue;
+    try {
+      const copy = await stat(file + ext);
+      if (copy.isFile() && copy.mtimeMs >= info.mtimeMs) {
+        return { encoding, body: await readFile(file + ext) };
+      }
+    } catch {
+      // no copy: compressed here instead
+    }
+  }
+  return null;
+}
+
 async function send(request, response, root) {
   if (request.method !== "GET" && request.method !== "HEAD") {
     response.writeHead(405, { Allow: "GET, HEAD" }).end();
@@ -94,8 +115,13 @@ async function send(request, response, root) {
     Vary: "Accept-Encoding",
   };
   let body;
-  const acceptsGzip = /\bgzip\b/.test(request.headers["accept-encoding"] || "");
-  if (acceptsGzip && type !== "image/png") {
+  const accepted = request.headers["accept-encoding"] || "";
+  const acceptsGzip = /\bgzip\b/.test(accepted);
+  const copy = await precompressed(file, info, accepted);
+  if (copy) {
+    body = copy.body;
+    headers["Content-Encoding"] = copy.encoding;
+  } else if (acceptsGzip && type !== "image/png") {
     const key = `${file}:${info.mtimeMs}:${info.size}`;
     body = gzipped.get(key);
     if (!body) {

@@ -201,7 +201,17 @@ void ClarityCheck::letGo(GameObject& item, GameObject& target, Vec2 screen) {
   } else if (!safeRect().contains(screen)) {
     find(where + " lies in the safe-area margin");
   } else if (const GameObject* owner = drawnOwner(target)) {
-    if (const PictureShape* cover = coverOver(*owner, screen, &item)) {
+    // Covered where most of a fingertip around the point is: a speck over its middle is not.
+    const std::vector<Vec2> points = underFingertip(screen);
+    size_t covered = 0;
+    const PictureShape* cover = nullptr;
+    for (Vec2 p : points) {
+      if (const PictureShape* c = coverOver(*owner, p, &item)) {
+        ++covered;
+        if (!cover) cover = c;
+      }
+    }
+    if (2 * covered > points.size()) {
       if (const GameObject* caption = captionOf(world_, cover->object.get()))
         find(where + " is covered by the caption \"" + captionText(world_, *caption)->text + "\"");
       else
@@ -216,17 +226,15 @@ void ClarityCheck::letGo(GameObject& item, GameObject& target, Vec2 screen) {
 
 void ClarityCheck::checkPressed(GameObject& object, Vec2 screen, const GameObject* reached) {
   const std::string press = "the press on " + quoted(object) + " at " + pointText(world_, screen);
+  // An object with no art up its chain is a touch area over a picture: the player presses what
+  // is seen there, and only whether the press reaches it counts.
   if (const GameObject* owner = drawnOwner(object); !owner) {
-    const PictureShape* top =
-        picture_->topmostAt(screen, [&](const PictureShape& s) { return !s.effect && !isHint(s); });
-    find(press + ": neither it nor what holds it is drawn" +
-         (top ? ", the player sees " + quoted(*top->object) + " there" : std::string()));
   } else if (const PictureShape* cover = coverOver(*owner, screen, nullptr)) {
     if (const GameObject* caption = captionOf(world_, cover->object.get()))
       find(press + " lands on the caption \"" + captionText(world_, *caption)->text + "\"");
     else
       find(press + " lands on " + quoted(*cover->object) + ", drawn over it");
-  } else if (!seenNear(*owner, screen)) {
+  } else if (!seenNear(*owner, screen) && !enclosedBy(*owner, screen)) {
     const PictureShape* top =
         picture_->topmostAt(screen, [&](const PictureShape& s) { return !s.effect && !isHint(s); });
     find(press + ": its art is not drawn there (the centre of its collider), " +
@@ -261,20 +269,46 @@ const PictureShape* ClarityCheck::coverOver(const GameObject& owner, Vec2 screen
   return nullptr;
 }
 
-bool ClarityCheck::seenNear(const GameObject& owner, Vec2 screen) const {
-  const float r = kFingertip * world_.camera().viewport.height() / (2 * world_.camera().halfHeight);
+bool ClarityCheck::enclosedBy(const GameObject& owner, Vec2 screen) const {
+  std::vector<const PictureShape*> mine;
+  Rect reach{screen.x, screen.y, screen.x, screen.y};
   for (const PictureShape& s : picture_->shapes()) {
     if (isHint(s) || !inSubtree(owner, s.object.get())) continue;
-    for (int ring = 0; ring <= 2; ++ring) {
-      const int around = ring == 0 ? 1 : 8;
-      for (int k = 0; k < around; ++k) {
-        const float a = static_cast<float>(k) * 0.785398f;
-        const float d = r * static_cast<float>(ring) / 2;
-        if (picture_->seenAt(s, screen + Vec2{std::cos(a) * d, std::sin(a) * d})) return true;
-      }
-    }
+    mine.push_back(&s);
+    reach = {std::min(reach.minX, s.bounds.minX), std::min(reach.minY, s.bounds.minY),
+             std::max(reach.maxX, s.bounds.maxX), std::max(reach.maxY, s.bounds.maxY)};
+  }
+  const Vec2 directions[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  for (Vec2 d : directions) {
+    bool hit = false;
+    for (Vec2 p = screen + d; !hit && reach.contains(p); p = p + d * 2)
+      for (const PictureShape* s : mine)
+        if (picture_->seenAt(*s, p)) hit = true;
+    if (!hit) return false;
+  }
+  return true;
+}
+
+bool ClarityCheck::seenNear(const GameObject& owner, Vec2 screen) const {
+  const std::vector<Vec2> points = underFingertip(screen);
+  for (const PictureShape& s : picture_->shapes()) {
+    if (isHint(s) || !inSubtree(owner, s.object.get())) continue;
+    for (Vec2 p : points)
+      if (picture_->seenAt(s, p)) return true;
   }
   return false;
+}
+
+std::vector<Vec2> ClarityCheck::underFingertip(Vec2 screen) const {
+  const float r = kFingertip * world_.camera().viewport.height() / (2 * world_.camera().halfHeight);
+  std::vector<Vec2> points{screen};
+  for (const float d : {r / 2, r}) {
+    for (int k = 0; k < 8; ++k) {
+      const float a = static_cast<float>(k) * 0.785398f;  // an eighth of a turn
+      points.push_back(screen + Vec2{std::cos(a) * d, std::sin(a) * d});
+    }
+  }
+  return points;
 }
 
 void ClarityCheck::checkPlacement(GameObject& object) {
@@ -393,7 +427,8 @@ std::string ClarityCheck::hintProblem(const PictureShape& hint, const GameObject
     const GameObject* shown = top ? top->object.get() : nullptr;
     return "at " + pointText(world_, centre) + " marks " +
            (shown ? quoted(*shown) : std::string("nothing")) +
-           (held ? ", not a place the held item goes" : ", which cannot be pressed now");
+           (held ? ", which cannot be pressed now nor take the held item"
+                 : ", which cannot be pressed now");
   }
   // An arrow's art points along its +x, or down when its image says so; its quad's edges give
   // those directions on the screen.
@@ -409,7 +444,8 @@ std::string ClarityCheck::hintProblem(const PictureShape& hint, const GameObject
     if (actionableAt(p, held, places)) return {};
   }
   return "points from " + pointText(world_, centre) + " at nothing that " +
-         (held ? "the held item goes to" : "can be pressed or dropped onto now");
+         (held ? "can be pressed now or that the held item goes to"
+               : "can be pressed or dropped onto now");
 }
 
 std::vector<const GameObject*> ClarityCheck::openPlaces(const GameObject* held) {
@@ -438,10 +474,10 @@ bool ClarityCheck::actionableAt(Vec2 screen, const GameObject* held,
   const Vec2 point = world_.camera().screenToWorld(screen);
   for (const GameObject* place : places)
     if (place->get<Collider>()->containsPoint(point)) return true;
-  if (held) return false;
-  // A press: what the world gives the press must be what the player sees there.
+  // A press (once the held item is let go): what the world gives the press must be what the
+  // player sees there.
   const GameObject* reached = world_.pointerTarget(screen).get();
-  if (!reached) return false;
+  if (!reached || (held && inSubtree(*held, reached))) return false;
   const GameObject* owner = drawnOwner(*reached);
   const PictureShape* top =
       picture_->topmostAt(screen, [&](const PictureShape& s) { return !s.effect && !isHint(s); });

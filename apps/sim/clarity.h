@@ -22,6 +22,7 @@
 #include "platform/render/drawn_picture.h"
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/texel_alpha.h"
+#include "platform/render/viewport.h"
 
 namespace fb {
 class GameObject;
@@ -31,10 +32,8 @@ class World;
 namespace fb::sim {
 
 // Screen pixels at each edge where the device keeps the player's touch off (a notch, rounded
-// corners, a home bar).
-struct SafeArea {
-  float left = 0, top = 0, right = 0, bottom = 0;
-};
+// corners, a home bar): the insets the letterbox keeps the picture clear of.
+using SafeArea = render::SafeInsets;
 
 class ClarityCheck {
  public:
@@ -92,8 +91,13 @@ class ClarityCheck {
   // and what is under `exclude` (the held item). Null when nothing covers it.
   const render::PictureShape* coverOver(const GameObject& owner, Vec2 screen,
                                         const GameObject* exclude) const;
+  // The point and points around it within a fingertip.
+  std::vector<Vec2> underFingertip(Vec2 screen) const;
   // Is the owner's art seen within a fingertip of the point?
   bool seenNear(const GameObject& owner, Vec2 screen) const;
+  // Is the point in a hole of the owner's art (its art seen on all four sides), as the middle
+  // of a ring-shaped pad?
+  bool enclosedBy(const GameObject& owner, Vec2 screen) const;
   bool isHint(const render::PictureShape& shape) const;
   bool isCaptionShape(const render::PictureShape& shape) const;
   Rect safeRect() const;

@@ -20,8 +20,9 @@ options:
                  each finding goes to standard error with its script line, and the run
                  exits with 3 when there was any
   --safe-area L,T,R,B
-                 pixels at the left, top, right and bottom edges of the screen that a touch
-                 should keep off (a notch, rounded corners); for --clarity; default 0,0,0,0
+                 pixels at the left, top, right and bottom edges of the screen that a notch or
+                 rounded corners cover; the picture keeps clear of them as on the phone, and
+                 --clarity checks that nothing touched lies there; default 0,0,0,0
   --help         this text
 The content is read from $FIXBENCH_CONTENT, else from ../content next to the executable.
 
@@ -94,14 +95,15 @@ from the atlas pages the build makes (a shape is seen, and hides what is under i
 at least half opaque; sparks of effects count for nothing), never by bounding boxes. At each
 press (tap, press, and the press that starts drag, deliver and rub):
   - the object pressed is seen at the touch point (its art, or the art of what holds it when
-    it has none, within a fingertip of the point) with nothing drawn over it, and the press
-    reaches it;
+    it has none, within a fingertip of the point or all round it) with nothing drawn over it,
+    and the press reaches it; an object with no art up its chain is a touch area, and only
+    whether the press reaches it counts;
   - every part of the object's art lies inside the picture, out of the safe-area margin and
     clear of the UI buttons shown (the settings gear);
   - no caption (a text on the UI canvas outside any button) covers the object's art.
 Where an item is let go onto its target (drag, deliver), and over each spot a tool rubs:
   - the target lies inside the picture, out of the safe-area margin, and nothing but the held
-    item and hints is drawn over it there.
+    item and hints is drawn over most of a fingertip around its centre.
 At every one of these moments:
   - no caption is still up whose step is done: a caption's step is what could be pressed
     (shown, on the picture, with a live collider and pointer script) when it went up or its
@@ -109,8 +111,8 @@ At every one of these moments:
   - every hint shown (a sprite on the Hints layer, or an fx/ring or fx/arrow image) marks
     something: a ring at its centre, an arrow up to 3 units past its tip (along its art's +x,
     or down for an image named "down"); marked means an open drop target there takes the held
-    item (or, with nothing held, an item that can be pressed now), or, with nothing held, the
-    press there reaches what is seen there; and no hint is more than a quarter hidden under
+    item (or, with nothing held, an item that can be pressed now), or a press there (once the
+    held item is let go) reaches what is seen there; and no hint is more than a quarter hidden under
     what is drawn over it.
 A hint or caption finding is reported once while it stays wrong. See docs/clarity.md.
 

@@ -77,8 +77,9 @@ std::optional<ParseError> Player::run(const std::vector<Command>& commands) {
   return std::nullopt;
 }
 
-void Player::setScreen(Vec2 size) {
+void Player::setScreen(Vec2 size, render::SafeInsets safe) {
   screen_ = size;
+  safe_ = safe;
   pointer_ = size * 0.5f;
   fitPicture();
 }

@@ -11,6 +11,7 @@
 #include "apps/sim/touch_points.h"
 #include "platform/handle.h"
 #include "platform/math.h"
+#include "platform/render/viewport.h"
 
 namespace fb {
 class Game;
@@ -46,9 +47,9 @@ class Player {
   // Prints the persistent store, one "store <key>=<value>" line per key.
   void printStore();
 
-  // The virtual screen in pixels; the picture is letterboxed into it as the window does. The
-  // pointer starts at its centre.
-  void setScreen(Vec2 size);
+  // The virtual screen in pixels and its safe-area insets; the picture is letterboxed into it
+  // as the window and the web page do. The pointer starts at the screen's centre.
+  void setScreen(Vec2 size, render::SafeInsets safe = {});
   Vec2 screen() const { return screen_; }
 
   PlayerTimings timings;
@@ -123,6 +124,7 @@ class Player {
   bool quit_ = false;
   bool stopped_ = false;
   Vec2 screen_{kScreenWidth, kScreenHeight};
+  render::SafeInsets safe_;
   Vec2 pointer_{kScreenWidth / 2, kScreenHeight / 2};
 };
 

@@ -58,7 +58,7 @@ int runSim(const SimOptions& options, std::string_view script, std::ostream& out
   }
 
   Player player(game, options.fps, out, err, options.scriptName);
-  player.setScreen(options.screen);
+  player.setScreen(options.screen, options.safeArea);
   std::unique_ptr<ClarityCheck> clarity;
   if (options.clarity) {
     clarity = std::make_unique<ClarityCheck>(world, options.contentDir, options.screen,

@@ -45,6 +45,18 @@ void tick(void* app) {
 
 }  // namespace
 
+// The page hands over a content pack it fetched for the game (apps/web/web_content.h), or
+// says that it could not; the game asks again when it still needs it.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void fb_web_pack(const char* name, const char* bytes, int length) {
+  if (theApp && name && bytes && length >= 0)
+    theApp->packArrived(name, std::string_view(bytes, static_cast<size_t>(length)));
+}
+EMSCRIPTEN_KEEPALIVE void fb_web_pack_failed(const char* name) {
+  if (theApp && name) theApp->packFailed(name);
+}
+}
+
 int main(int argc, char** argv) {
   std::string error;
   theApp = fb::web::WebApp::start(parseArguments(argc, argv), &error);

@@ -65,6 +65,8 @@ std::unique_ptr<WebApp> WebApp::start(const WebOptions& options, std::string* er
     mark = now;
     return ms;
   };
+  app->content_ = std::make_unique<WebContent>(game.world(), kContentDir);
+  app->content_->readList();
   std::string problem;
   const bool contentUsable = game.loadContent(kContentDir, problem);
   times.contentMs = lap();
@@ -98,7 +100,9 @@ std::unique_ptr<WebApp> WebApp::start(const WebOptions& options, std::string* er
     if (entry.kind == LogKind::Warning) loadProblems += entry.text + "\n";
   });
   int failed = 0;
-  const bool started = game.start(scene, &failed);
+  // A scene asked for whose content is still to come opens once it is here, over the menu.
+  const bool sceneHere = app->content_->sceneHere(scene);
+  const bool started = game.start(sceneHere ? scene : 0, &failed);
   log.setListener(onLogEntry);
   if (!started) {
     if (error) *error = "scene " + std::to_string(failed) + " cannot be loaded:\n" + loadProblems;
@@ -108,13 +112,14 @@ std::unique_ptr<WebApp> WebApp::start(const WebOptions& options, std::string* er
   app->firstFrameMark_ = mark;
   WebApp* self = app.get();
   game.world().setSceneGate([self](int scene) {
-    const bool ready = self->art_->sceneReady(scene);
+    const bool ready = self->content_->sceneHere(scene) && self->art_->sceneReady(scene);
     if (!ready && self->sceneWaiting_ < 0) self->sceneWaitingSince_ = emscripten_get_now();
     if (ready && self->sceneWaiting_ >= 0)
       self->art_->loadHeld(emscripten_get_now() - self->sceneWaitingSince_);
     self->sceneWaiting_ = ready ? -1 : scene;
     return ready;
   });
+  if (!sceneHere) game.world().loadScene(scene);
   return app;
 }
 
@@ -202,10 +207,24 @@ void WebApp::tick() {
     startupTimes_.firstFrameMs = emscripten_get_now() - firstFrameMark_;
     pageFirstFrame(startupTimes_);
   }
+  // The rest of the content comes once the menu shows, one pack at a time.
+  if (renderedFrames_ > 1) content_->fetchMore();
+  if (!allContentSaid_ && content_->allHere()) {
+    allContentSaid_ = true;
+    pageAllContent();
+  }
   const double used = emscripten_get_now() - now;
   art_->pump(std::clamp(kFrameWorkMs - used, kArtLeastMs, kArtMostMs), false);
   // A frame that built a new scene is long by itself, drawing or not.
   if (world.activeScene() == scene) art_->frameTook(emscripten_get_now() - now);
+}
+
+void WebApp::packArrived(const std::string& name, std::string_view bytes) {
+  if (content_->arrived(name, bytes)) art_->contentArrived();
+}
+
+void WebApp::packFailed(const std::string& name) {
+  content_->failed(name);
 }
 
 void WebApp::pageHidden() {

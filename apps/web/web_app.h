@@ -10,6 +10,7 @@
 #include "apps/common/game.h"
 #include "apps/web/web_art.h"
 #include "apps/web/web_canvas.h"
+#include "apps/web/web_content.h"
 #include "apps/web/web_page.h"
 #include "platform/device/input/pointer_latch.h"
 #include "platform/device/web/browser_storage.h"
@@ -54,6 +55,10 @@ class WebApp {
   WebArt& art() { return *art_; }
   const render::GlyphAtlas& glyphs() const { return glyphs_; }
 
+  // A content pack the page fetched (see WebContent), or could not fetch.
+  void packArrived(const std::string& name, std::string_view bytes);
+  void packFailed(const std::string& name);
+
  private:
   WebApp();
   bool makeRenderer(std::string* error);
@@ -69,6 +74,8 @@ class WebApp {
   PointerLatch pointer_;
   render::GlyphAtlas glyphs_;    // kept to rebuild the renderer after a lost context
   std::unique_ptr<WebArt> art_;  // before the renderer, whose pages it keeps
+  std::unique_ptr<WebContent> content_;
+  bool allContentSaid_ = false;
   std::unique_ptr<render::Renderer> renderer_;
   StartupTimes startupTimes_;
   double firstFrameMark_ = 0;

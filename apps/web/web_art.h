@@ -58,6 +58,8 @@ class WebArt {
 
   // Every texture went with the lost context: pages are drawn again when wanted.
   void contextLost();
+  // More scene files came (a content pack): which pages each scene draws is read again.
+  void contentArrived() { scenePages_.clear(); }
 
   // {"scale","maxTexture","pages":[{"page","width","height","textureWidth","textureHeight",
   //  "scale","drawing"}],"work":[ArtWork...],"loadsHeldMs":[..]}: the pages drawn or being

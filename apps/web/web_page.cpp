@@ -92,6 +92,14 @@ void pageAudio(bool running) {
   call(running ? "resumeAudio" : "suspendAudio");
 }
 
+void pageWantPack(std::string_view name) {
+  call("wantPack", name);
+}
+
+void pageAllContent() {
+  call("allContent");
+}
+
 void pageLog(const LogEntry& entry) {
   std::string line = kindWord(entry.kind);
   if (!entry.text.empty()) line += " " + entry.text;

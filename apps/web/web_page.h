@@ -28,6 +28,11 @@ void pageReload(std::string_view reason);
 void pageAudio(bool running);
 // Where the picture is on the page now, in CSS pixels (the full-screen button keeps off it).
 void pagePicture(Vec2 topLeft, Vec2 bottomRight);
+
+// Asks the page to fetch a content pack and hand it to fb_web_pack; allContent() says that
+// nothing more is to come (the page then keeps the game for offline play).
+void pageWantPack(std::string_view name);
+void pageAllContent();
 // One log entry on the browser console, as "sound Click", "scene 3", "warning: ...".
 void pageLog(const LogEntry& entry);
 

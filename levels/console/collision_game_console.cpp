@@ -121,6 +121,7 @@ void CollisionGameConsole::RedColl(DraggableItem& item) {
   changeLayerOf(item);
   hide(m.smallArrow, "smallArrow");
   lockItem(item);
+  if (TextController* caption = TextController::of(world())) caption->StepDone();
   moveLocal(plug, kRedPlugged, kMoveSeconds).onComplete(withLevel([](GameConsoleManager& level) {
     playPlaced();
     show(level.upperWireArrow, "upperWireArrow");

@@ -33,7 +33,11 @@ void Drag_GameConsole::pressReactions() {
   }
   if (rowRuns(ItemType::NewParts)) revealTarget();
   if (rowRuns(ItemType::RedWire)) show(m->smallArrow, "smallArrow");
-  if (rowRuns(ItemType::BlueWire)) show(m->smallLeftArrow, "smallLeftArrow");
+  if (rowRuns(ItemType::BlueWire)) {
+    // The arrow over the plug gives way to the one at its socket while it is held.
+    hide(m->upperWireArrow, "upperWireArrow");
+    show(m->smallLeftArrow, "smallLeftArrow");
+  }
   if (rowRuns(ItemType::SolderingGun, /*always=*/true)) startIndicatorAnimations();
   if (rowRuns(ItemType::Buffer, /*always=*/true)) {
     enableOwnAnimator(object());
@@ -66,7 +70,10 @@ void Drag_GameConsole::releaseReactions() {
   if (rowRuns(ItemType::brokenParts)) concealTarget();
   if (rowRuns(ItemType::NewParts)) concealTarget();
   if (rowRuns(ItemType::RedWire)) hide(m->smallArrow, "smallArrow");
-  if (rowRuns(ItemType::BlueWire)) hide(m->smallLeftArrow, "smallLeftArrow");
+  if (rowRuns(ItemType::BlueWire)) {
+    hide(m->smallLeftArrow, "smallLeftArrow");
+    show(m->upperWireArrow, "upperWireArrow");
+  }
   if (rowRuns(ItemType::SolderingGun, /*always=*/true)) stopIndicatorAnimations();
   if (rowRuns(ItemType::Buffer, /*always=*/true)) {
     enableOwnAnimator(object());  // the buffer keeps spinning once started

@@ -105,6 +105,7 @@ void CollisionHandler::RedColl(DraggableItem& item) {
   restoreItemOrder(item);
   hide(m.smallArrow, "smallArrow");
   lockItem(item);
+  if (TextController* caption = TextController::of(world())) caption->StepDone();
   moveLocal(end, kRedPlugged, kMoveSeconds).onComplete(withLevel([](DSLRManager& level) {
     show(level.smallLeftArrow, "smallLeftArrow");
     playPlaced();
@@ -164,7 +165,8 @@ void CollisionHandler::NewLensCollider(DraggableItem& item) {
   moveWorld(lens, kNewLensOn, kMoveSeconds)
       .onStart(playBackSwipe)
       .onComplete(withLevel([](DSLRManager& level) {
-        show(level.camIndicator, "camIndicator");
+        // The lens is on: the ring moves on to the photo switch, the next thing to press.
+        showHintAround(level.camIndicator, level.TakePhotoSwitch, "camIndicator");
         setColliderEnabled(level.TakePhotoSwitch, true, "TakePhotoSwitch");
       }));
   closeThisTarget();

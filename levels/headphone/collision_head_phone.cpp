@@ -4,6 +4,7 @@
 #include "core/scene_ops.h"
 #include "platform/store/store.h"
 #include "shell/store_keys.h"
+#include "shell/text_controller.h"
 
 namespace fb::headphone {
 
@@ -103,6 +104,7 @@ void CollisionHeadPhone::NewProColl(DraggableItem& item) {
   moveLocal(pad, kAside, kMoveSeconds).onStart(playBackSwipe);
   ++completedTask;
   if (completedTask < kPadsBeforeKeyRemover) return;
+  if (TextController* caption = TextController::of(world())) caption->StepDone();
   playTaskComplete(m.EndParticle);
   moveWorld(m.keyRemover, kKeyRemoverReady, kMoveSeconds);
 }

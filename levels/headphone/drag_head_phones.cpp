@@ -38,12 +38,13 @@ void Drag_HeadPhones::pressReactions() {
     hide(m->camIndicator, "camIndicator");
     show(m->camArrow, "camArrow");
   }
-  if (rowRuns(ItemType::NewLens)) show(m->indicator, "indicator");
+  // The ring serves several steps: it goes to the place this item is for.
+  if (rowRuns(ItemType::NewLens)) showHintOn(m->indicator, myMainObj, "indicator");
   if (rowRuns(ItemType::NewProtector)) {
     setOwnAnimator(object(), false);  // the pad stops wobbling while it is held
     show(m->ArrowIndicator, "ArrowIndicator");
   }
-  if (rowRuns(ItemType::keyRemover)) show(m->indicator, "indicator");
+  if (rowRuns(ItemType::keyRemover)) showHintOn(m->indicator, myMainObj, "indicator");
   if (rowRuns(ItemType::greese)) setAnimatorEnabled(m->speakerUnit, true, "speakerUnit");
   if (rowRuns(ItemType::brokenMore)) {
     revealTarget();

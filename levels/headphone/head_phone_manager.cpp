@@ -1,11 +1,13 @@
 #include "levels/headphone/head_phone_manager.h"
 
+#include "core/draggable_item.h"
 #include "core/item_kinds.h"
 #include "core/scene_ops.h"
 #include "platform/store/store.h"
 #include "shell/scene_flow.h"
 #include "shell/settinghandler.h"
 #include "shell/store_keys.h"
+#include "shell/text_controller.h"
 
 namespace fb::headphone {
 
@@ -147,7 +149,7 @@ void HeadPhoneManager::OutSidePressedButtons(int32_t index) {
   if (const ObjectRef fresh = entry(InsideButtons, index)) show(fresh, "InsideButtons");
   if (countBtns < kButtonsOnCup) return;
   taskComplete(*this);
-  show(indicator, "indicator");
+  showHintOn(indicator, switchtoBackCOll, "indicator");
   setColliderEnabled(switchtoBackCOll, true, "switchtoBackCOll");
 }
 
@@ -186,7 +188,9 @@ void HeadPhoneManager::screwOut() {
   ++completedNut;
   if (completedNut < kScrewsOnCup) return;
   taskComplete(*this);
-  show(indicator, "indicator");
+  if (TextController* caption = TextController::of(world())) caption->StepDone();
+  // The ring goes to the dial, on the cup's slider above the pad.
+  showHintOn(indicator, cameraBack, "indicator");
   setColliderEnabled(cameraBack, true, "cameraBack");
 }
 
@@ -231,10 +235,18 @@ void HeadPhoneManager::greaseApplied() {
         taskComplete(*this);
       })
       .onComplete([this] {
+        // A speaker already seated stays there: a second push of the plunger during the
+        // injection ends here after the player has put the speaker in.
+        if (newSpeakerInPlace()) return;
         moveWorld(newLens, kNewSpeakerReady, kMoveSeconds).onComplete([this] {
           setColliderEnabled(newLensCOll, true, "newLensCOll");
         });
       });
+}
+
+bool HeadPhoneManager::newSpeakerInPlace() const {
+  const GameObject* speaker = newLens.get();
+  return speaker && !speaker->get<DraggableItem>();
 }
 
 void HeadPhoneManager::Next() {

@@ -126,6 +126,8 @@ class HeadPhoneManager : public Behaviour {
   void screwOut();
   void newScrewIn();
   void greaseApplied();
+  // The new speaker has been taken in by its place (its draggable script is gone).
+  bool newSpeakerInPlace() const;
   // Plays the sound every step plays and tells whether the settings panel holds the game.
   static bool swipeAndLocked();
 };

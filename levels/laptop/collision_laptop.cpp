@@ -132,6 +132,7 @@ void CollisionLaptop::RedColl(DraggableItem& item) {
   restoreItemOrder(item);
   hide(m.smallArrow, "smallArrow");
   lockItem(item);
+  if (TextController* caption = TextController::of(world())) caption->StepDone();
   moveLocal(plug, kRedPlugged, kMoveSeconds).onComplete(withLevel([](LAPTOPManager& level) {
     playPlaced();
     show(level.smallLeftArrow, "smallLeftArrow");

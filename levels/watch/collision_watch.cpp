@@ -4,6 +4,7 @@
 #include "core/scene_ops.h"
 #include "platform/store/store.h"
 #include "shell/store_keys.h"
+#include "shell/text_controller.h"
 
 namespace fb::watch {
 
@@ -74,6 +75,8 @@ void CollisionWatch::collision(DraggableItem& item) {
   hide(m.ArrowIndicator, "ArrowIndicator");
   hide(m.indicator, "indicator");
   lockItem(item);
+  // The display rides out in the cover's window: it is not binned a second time on the way.
+  for (const ObjectRef& riding : cover->children()) setColliderEnabled(riding, false, "cover part");
   moveWorld(cover, kCoverAway, kMoveSeconds).onStart(playBackSwipe);
   closeThisTarget();
   ++completedTask;  // nothing reads it
@@ -178,7 +181,8 @@ void CollisionWatch::newBeltsColl(DraggableItem& item) {
       .onStart(playBackSwipe)
       .onComplete(withLevel([this](WATCHManager& level) {
         fadeAlpha(level.colorfull, 1, kFadeInSeconds).onComplete(withLevel([](WATCHManager& again) {
-          show(again.indicator, "indicator");
+          // The crown is all there is to press now: the ring marks it, not the face.
+          showHintAround(again.indicator, again.SwitchColl, "indicator");
           setColliderEnabled(again.SwitchColl, true, "SwitchColl");
         }));
       }));
@@ -204,6 +208,14 @@ void CollisionWatch::DisplayColl(DraggableItem& item) {
   hide(m.ArrowIndicator, "ArrowIndicator");
   hide(m.indicator, "indicator");
   lockItem(item);
+  // The watch is open through its display: the steel cover's way is closed, so its nuts stop
+  // and the cover cannot be lifted in the middle of the repair.
+  for (const ObjectRef& nut : m.Nuts) {
+    setColliderEnabled(nut, false, "Nuts");
+    setAnimatorEnabled(nut, false, "Nuts");
+  }
+  setColliderEnabled(m.backSteel, false, "backSteel");
+  if (TextController* caption = TextController::of(world())) caption->StepDone();
   moveWorld(display, kDisplayAway, kMoveSeconds)
       .onStart(playBackSwipe)
       .onComplete(withLevel([](WATCHManager& level) { activateBrokenParts(level.BrokenParts); }));

@@ -45,7 +45,8 @@ void Drag_Watch::pressReactions() {
     startIndicatorAnimations();
   }
   if (rowRuns(ItemType::NailTray)) revealTarget();
-  if (rowRuns(ItemType::NewLens)) show(m->indicator, "indicator");
+  // One ring serves the face, the crown and the rust: it goes round the place this item is for.
+  if (rowRuns(ItemType::NewLens)) showHintAround(m->indicator, myMainObj, "indicator");
   if (rowRuns(ItemType::NewProtector)) show(m->smallArrowRight, "smallArrowRight");
   if (rowRuns(ItemType::Belts)) {
     stopIndicatorAnimations();
@@ -56,7 +57,7 @@ void Drag_Watch::pressReactions() {
     hide(m->indicator, "indicator");
     show(m->ArrowIndicator, "ArrowIndicator");
   }
-  if (rowRuns(ItemType::RustRemover)) show(m->indicator, "indicator");
+  if (rowRuns(ItemType::RustRemover)) showHintAround(m->indicator, myMainObj, "indicator");
 }
 
 void Drag_Watch::releaseReactions() {

@@ -5,6 +5,7 @@
 #include "platform/store/store.h"
 #include "shell/scene_flow.h"
 #include "shell/settinghandler.h"
+#include "shell/text_controller.h"
 
 namespace fb::watch {
 
@@ -102,6 +103,7 @@ void WATCHManager::HAlfProtector() {
   hide(at(Protectors, 2), "Protectors[2]");
   setColliderEnabled(at(Protectors, 2), false, "Protectors[2]");
   hide(smallLeftArrow, "smallLeftArrow");
+  if (TextController* caption = TextController::of(world())) caption->StepDone();
   moveWorld(newProtector, kNewFilmReady, kMoveSeconds)
       .onStart([] { playSound("Back Swipe"); })
       .onComplete([this] {
@@ -151,6 +153,8 @@ void WATCHManager::SwitchToDisplay() {
   show(DisplayRemove, "DisplayRemove");
   setColliderEnabled(SwitchColl, false, "SwitchColl");
   hide(indicator, "indicator");
+  if (TextController* caption = TextController::of(world()))
+    caption->DisplayText("Undo the nuts, or lift the display");
 }
 
 void WATCHManager::NutMoved(int32_t index) {
@@ -172,7 +176,8 @@ void WATCHManager::nutOut() {
   ++completedNut;
   if (completedNut < kNutsOnCover) return;
   taskComplete(*this);
-  show(indicator, "indicator");
+  if (TextController* caption = TextController::of(world())) caption->StepDone();
+  showHintAround(indicator, backSteel, "indicator");
   setColliderEnabled(backSteel, true, "backSteel");
 }
 

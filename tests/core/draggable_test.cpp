@@ -67,6 +67,31 @@ TEST_F(Draggable, HomeIsWhereTheFirstAcceptedPressFoundIt) {
   EXPECT_EQ(o->worldPosition(), (Vec3{2, 1, 0}));
 }
 
+// A new part tapped while its tray slides in goes home to where it rests once the tray has
+// arrived, whether the tap caught it part-way or still past the screen's edge (x 8.85).
+TEST_F(Draggable, HomeIsTheItemsPlaceInItsTrayOnceTheTrayHasArrived) {
+  for (const float pressAt : {0.4f, 0.05f}) {  // seconds into the tray's 1 s slide
+    SCOPED_TRACE(pressAt);
+    ObjectRef tray = w.create("Tray");
+    tray->setWorldPosition({10, 0, 0});
+    ObjectRef o = makeItem("Part", {10, 1.95f}, ItemType::Lens, ItemWorking::LensColl);
+    o->setParent(tray);
+    frames(1);
+    w.tween(TweenKind::MoveWorld, tray, {7.16f, 0, 0}, 1.0f);
+    seconds(pressAt);
+    const Vec2 caught = o->worldPosition().xy();
+    ASSERT_GT(caught.x, 7.5f);
+    pointer(caught, true);
+    pointer(caught, false);
+    seconds(1.5f);
+    EXPECT_NEAR(o->worldPosition().x, 7.16f, 1e-4f);
+    EXPECT_NEAR(o->worldPosition().y, 1.95f, 1e-4f);
+    EXPECT_NEAR(o->get<FixtureItem>()->Location.x, 7.16f, 0.2f);
+    w.destroy(tray);
+    frames(1);
+  }
+}
+
 TEST_F(Draggable, PressAndReleaseInPlaceGlidesToWhereItIsWithTheSound) {
   w.create("Audio")->add<AudioManager>();  // a sound service with an empty registry
   makeItem("Item", {0, 0}, ItemType::Lens, ItemWorking::LensColl);

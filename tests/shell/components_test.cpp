@@ -133,8 +133,12 @@ TEST_F(Caption, StepDoneSlidesOutEarlyWhetherRestingOrStillSlidingIn) {
   controller->DisplayText("second");
   seconds(0.5f);  // half way in
   controller->StepDone();
-  seconds(0.55f);  // in: it turns straight back
-  EXPECT_LT(y(), 500);
+  frames(1);
+  const float turned = y();
+  seconds(0.1f);  // it turns straight back
+  EXPECT_GT(y(), turned);
+  seconds(0.45f);  // and stays out when the slide-in's time is up
+  EXPECT_GT(y(), 600);
   seconds(1.5f);  // out (the first caption's own slide-out, due at 4 s, has run too)
   EXPECT_FLOAT_EQ(y(), 700);
 

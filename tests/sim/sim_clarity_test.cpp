@@ -17,17 +17,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A page of three 16 x 16 images: solid, solid with an 8 x 8 hole in the middle, and a ring
-// (a 3-texel border).
+// A page of three 16 x 16 images: solid, solid with a notch 8 wide cut down from the top edge to
+// below the middle, and a ring (a 3-texel border).
 void writePage(const fs::path& path) {
   constexpr int kW = 48, kH = 16;
   std::vector<unsigned char> rgba(kW * kH * 4, 0);
   for (int y = 0; y < kH; ++y) {
     for (int x = 0; x < kW; ++x) {
       const int image = x / 16, u = x % 16;
-      const bool middle = u >= 4 && u < 12 && y >= 4 && y < 12;
+      const bool notch = u >= 4 && u < 12 && y < 12;
       const bool border = u < 3 || u >= 13 || y < 3 || y >= 13;
-      const bool opaque = image == 0 || (image == 1 && !middle) || (image == 2 && border);
+      const bool opaque = image == 0 || (image == 1 && !notch) || (image == 2 && border);
       unsigned char* p = &rgba[static_cast<size_t>((y * kW + x) * 4)];
       p[0] = p[1] = p[2] = 200;
       p[3] = opaque ? 255 : 0;
@@ -49,7 +49,8 @@ class ClarityContent {
     fs::copy_file(fs::path(FB_SIM_FIXTURE_CONTENT) / "scenes/menu.json", dir_ / "scenes/menu.json");
     std::ofstream(dir_ / "atlas.json") << R"({"pages": ["atlas0.png"], "images": {
         "t/solid": {"page": 0, "x": 0, "y": 0, "w": 16, "h": 16},
-        "t/holed": {"page": 0, "x": 16, "y": 0, "w": 16, "h": 16},
+        "t/notched": {"page": 0, "x": 16, "y": 0, "w": 16, "h": 16},
+        "t/pad": {"page": 0, "x": 32, "y": 0, "w": 16, "h": 16},
         "fx/ring": {"page": 0, "x": 32, "y": 0, "w": 16, "h": 16}}})";
     writePage(dir_ / "atlas0.png");
     std::ofstream(dir_ / "scenes/bench.json") << R"({"version": 1, "objects": [
@@ -113,6 +114,9 @@ TEST(SimClarity, NamesWhatThePlayerWouldStumbleOn) {
       "size": [2, 2], "layer": "Hints"}})";
   const std::string caption = R"({"name": "UI", "canvas": true, "children": [{"name": "Caption",
       "position": [0, 400], "text": {"text": "Put the part in", "size": 56}}]})";
+  const std::string gear = R"({"name": "UI", "canvas": true, "children": [{"name": "Gear",
+      "position": [860, 442], "sprite": {"image": "t/solid", "size": [140, 140]},
+      "button": {"target": "Bench", "method": "Reset"}}]})";
   const Case cases[] = {
       {"clear", tapTarget("Lamp", 0, 0), "tap Lamp\n", {}, nullptr},
       {"covered",
@@ -121,8 +125,13 @@ TEST(SimClarity, NamesWhatThePlayerWouldStumbleOn) {
        "tap Lamp\n",
        {},
        "t.txt:2: clarity: the press on \"Lamp\" at (0.00, 0.00) lands on \"Lid\", drawn over it"},
-      {"hole under the finger",
-       tapTarget("Lamp", 0, 0, "t/holed", 2),
+      {"a pad pressed in its middle",
+       tapTarget("Lamp", 0, 0, "t/pad", 2),
+       "tap Lamp\n",
+       {},
+       nullptr},
+      {"a notch under the finger",
+       tapTarget("Lamp", 0, 0, "t/notched", 2),
        "tap Lamp\n",
        {},
        "t.txt:2: clarity: the press on \"Lamp\" at (0.00, 0.00): its art is not drawn there"},

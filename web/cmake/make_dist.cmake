@@ -1,20 +1,31 @@
-# Assembles the static site: the game's script, WebAssembly and data package, and index.html
-# with the style and boot script inlined (the loader shows before anything else arrives) and
-# each file's size (for the progress bar) and checksum (so a new build is never mixed with a
-# cached old one).
-#   cmake -DBUILD_DIR=<folder of fixbench.js> -DWEB_DIR=<web sources> -DOUT=<dist> -P make_dist.cmake
+# Assembles the static site: the game's script, WebAssembly and data package (what the menu
+# needs), the content packs that follow it (<name>.pack: the sounds, each level), and
+# index.html with the style and boot script inlined (the loader shows before anything else
+# arrives) and each file's size and checksum (so a new build is never mixed with a cached old
+# one). Beside each file go its brotli and gzip copies (.br, .gz) for hosts that serve them.
+#   cmake -DBUILD_DIR=<folder of fixbench.js> -DWEB_DIR=<web sources> -DOUT=<dist>
+#         [-DPACKS_DIR=<folder of the packs, else BUILD_DIR>] [-DNODE=<node>] -P make_dist.cmake
 cmake_minimum_required(VERSION 3.25)
 foreach(var BUILD_DIR WEB_DIR OUT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "make_dist.cmake: ${var} is not set")
   endif()
 endforeach()
+if(NOT DEFINED PACKS_DIR)
+  set(PACKS_DIR ${BUILD_DIR})
+endif()
 
+file(GLOB packs RELATIVE ${PACKS_DIR} ${PACKS_DIR}/*.pack)
+list(SORT packs)
 set(game_files fixbench.js fixbench.wasm fixbench.data)
 file(MAKE_DIRECTORY ${OUT})
 # Only what this script writes is cleared, so a folder given by mistake loses nothing else.
-foreach(name index.html ${game_files})
-  file(REMOVE ${OUT}/${name})
+file(GLOB old_packs RELATIVE ${OUT} ${OUT}/*.pack ${OUT}/*.pack.br ${OUT}/*.pack.gz)
+foreach(name index.html ${game_files} ${old_packs})
+  file(REMOVE ${OUT}/${name} ${OUT}/${name}.br ${OUT}/${name}.gz)
+endforeach()
+foreach(name ${packs})
+  file(COPY_FILE ${PACKS_DIR}/${name} ${OUT}/${name})
 endforeach()
 
 # Emscripten's file packager stamps the script with a random package id, used only by a cache
@@ -31,16 +42,19 @@ string(REGEX REPLACE "^(........)(....)(....)(....)(............)$" "\\1-\\2-\\3
 
 set(files_json "{")
 set(separator "")
-foreach(name ${game_files})
-  if(NOT EXISTS ${BUILD_DIR}/${name})
-    message(FATAL_ERROR "make_dist.cmake: ${BUILD_DIR}/${name} is missing")
-  endif()
-  if(name MATCHES "\\.js$")
-    file(READ ${BUILD_DIR}/${name} script)
-    string(REGEX REPLACE "(package_uuid\"?: ?\")[0-9a-f-]+\"" "\\1${package_id}\"" script "${script}")
-    file(WRITE ${OUT}/${name} "${script}")
-  else()
-    file(COPY_FILE ${BUILD_DIR}/${name} ${OUT}/${name})
+foreach(name ${game_files} ${packs})
+  if(NOT EXISTS ${OUT}/${name})
+    if(NOT EXISTS ${BUILD_DIR}/${name})
+      message(FATAL_ERROR "make_dist.cmake: ${BUILD_DIR}/${name} is missing")
+    endif()
+    if(name MATCHES "\\.js$")
+      file(READ ${BUILD_DIR}/${name} script)
+      string(REGEX REPLACE "(package_uuid\"?: ?\")[0-9a-f-]+\"" "\\1${package_id}\"" script
+             "${script}")
+      file(WRITE ${OUT}/${name} "${script}")
+    else()
+      file(COPY_FILE ${BUILD_DIR}/${name} ${OUT}/${name})
+    endif()
   endif()
   file(SIZE ${OUT}/${name} size)
   file(MD5 ${OUT}/${name} md5)
@@ -72,3 +86,19 @@ file(MAKE_DIRECTORY ${OUT}/licences)
 file(COPY_FILE ${WEB_DIR}/../LICENSE ${OUT}/licences/LICENSE.txt)
 file(COPY_FILE ${WEB_DIR}/../THIRD-PARTY-NOTICES.md ${OUT}/licences/THIRD-PARTY-NOTICES.md)
 message(STATUS "Web build in ${OUT}")
+
+# The precompressed copies, last: the worker's script and the page are final only now.
+if(NOT DEFINED NODE)
+  find_program(NODE node)
+endif()
+if(NODE)
+  set(compressed index.html service-worker.js manifest.webmanifest ${game_files} ${packs})
+  list(TRANSFORM compressed PREPEND ${OUT}/)
+  execute_process(COMMAND ${NODE} ${WEB_DIR}/cmake/precompress.mjs ${compressed}
+                  RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "make_dist.cmake: precompress.mjs failed")
+  endif()
+else()
+  message(STATUS "No node: the site has no precompressed copies")
+endif()

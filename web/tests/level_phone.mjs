@@ -2,8 +2,10 @@
 // player's progress (written as the game writes its store, seeded before the game's first line
 // runs), the way from the menu into the level by touch, and the simulator's lines for the same
 // steps to compare with.
+import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { dirname, join } from "node:path";
+import { after, before, describe, it } from "node:test";
 import { fileURLToPath } from "node:url";
 
 import { serve } from "../serve.mjs";
@@ -46,7 +48,9 @@ export function savedStore(values) {
 
 // Serves the web build and opens a phone on it whose localStorage holds `store` (a store file's
 // text) from the page's first line on: { phone, close }, close() ending the browser and server.
-export async function openSeededPhone(store) {
+// `profile` sizes the phone (the usual 844 x 390 sideways phone by default); `beforeLoad(page,
+// cdp)`, when given, runs before the page is first opened (a slow network).
+export async function openSeededPhone(store, profile = phoneProfile, beforeLoad = null) {
   const server = await serve({ dir: dist });
   let browser;
   const close = async () => {
@@ -55,12 +59,13 @@ export async function openSeededPhone(store) {
   };
   try {
     browser = await launchBrowser();
-    const context = await browser.newContext(phoneProfile);
+    const context = await browser.newContext(profile);
     await context.addInitScript((saved) => {
       if (!localStorage.getItem("fixbench.store")) localStorage.setItem("fixbench.store", saved);
     }, store);
     const page = await context.newPage();
     const phone = new Phone(context, page, await context.newCDPSession(page));
+    if (beforeLoad) await beforeLoad(page, phone.cdp);
     await phone.load(server.url);
     return { phone, close };
   } catch (error) {
@@ -92,4 +97,37 @@ export function simulatedAfterStart(t, script, scene) {
     return null;
   }
   return stepLines(simulated.slice(simulated.indexOf(`scene ${scene}`) + 1));
+}
+
+// One level's browser test on a phone of its own seeded with `store`. Its first test opens the
+// level as a player who has just earned it does: the saved unlock (`key` = `value`) was read,
+// the gadget's button is open and the next gadget's (`next`, none after the last) still locked,
+// a touch on it plays the selection sound and opens `scene` without a page error. `steps(ctx)`
+// then declares the level's own tests, which reach the phone as `ctx.phone`.
+export function describeLevel({ title, opens, gadget, scene, key, value, next, store }, steps) {
+  describe(title, { concurrency: false }, () => {
+    const ctx = {};
+
+    before(async () => {
+      Object.assign(ctx, await openSeededPhone(store));
+    });
+
+    after(async () => {
+      if (ctx.close) await ctx.close();
+    });
+
+    it(opens, async () => {
+      const { phone } = ctx;
+      assert.equal((await phone.store())[key], value, "the saved unlock was read");
+      await toSelection(phone);
+      assert.equal((await phone.probe(`Canvas/${gadget}/Lock`)).active, false, `${gadget} is open`);
+      if (next)
+        assert.equal((await phone.probe(`Canvas/${next}/Lock`)).active, true, `${next} is not`);
+      await openGadget(phone, gadget, scene);
+      assert.ok(phone.lines.includes("sound LevelSelection"), phone.lines.join("\n"));
+      assert.deepEqual(phone.errors, []);
+    });
+
+    steps(ctx);
+  });
 }

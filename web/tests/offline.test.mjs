@@ -22,7 +22,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const web = join(here, "..");
 const dist = process.env.FB_WEB_DIST || join(web, "dist");
 
-const scenes = { menu: 0, selection: 2 };
+const scenes = { menu: 0, selection: 2, dslr: 3 };
 const script = (name) => readFileSync(join(here, "scripts", name), "utf8");
 const firstStart = parseScript(script("menu_to_selection.txt"));
 
@@ -184,7 +184,7 @@ describe("the game kept on the phone", { concurrency: false }, () => {
     site.remove();
   });
 
-  it("plays with no network after one visit: from the menu into the selection", async () => {
+  it("plays with no network after one visit: from the menu into a level", async () => {
     const first = await Phone.openIn(context, site.url);
     await untilKept(first);
     assert.deepEqual(Object.values(await caches(first)), [keptAddresses(site, site.files())]);
@@ -197,6 +197,10 @@ describe("the game kept on the phone", { concurrency: false }, () => {
     // The first visit saved the store, so this is not a first start: no privacy panel.
     await playToSelectionByPlayButton(offline);
     assert.ok(offline.lines.includes("sound Playbtn"), "the play button was pressed");
+    // The level's scene and art came in a pack after the first visit's menu: kept as well.
+    await offline.waitGame(0.5);
+    await offline.tapAt((await offline.probe("Canvas/DSLR")).touch);
+    await offline.waitForScene(scenes.dslr);
     assertNoErrors(offline);
     await offline.closeTab();
   });

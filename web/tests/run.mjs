@@ -32,7 +32,9 @@ const levelFiles = existsSync(levelDir)
 // Files named on the command line run instead (whole_game.test.mjs and offline.test.mjs, which
 // CTest runs apart).
 const named = process.argv.slice(2).map((f) => join(here, f));
-const files = named.length ? named : [join(here, "browser.test.mjs"), ...levelFiles];
+const files = named.length
+  ? named
+  : [join(here, "browser.test.mjs"), join(here, "slow_network.test.mjs"), ...levelFiles];
 const run = spawnSync(
   process.execPath,
   ["--test", "--test-concurrency=1", ...files],

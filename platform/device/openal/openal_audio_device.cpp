@@ -170,17 +170,36 @@ unsigned OpenAlAudioDevice::freeSource() {
 int OpenAlAudioDevice::play(const AudioClip& clip, float volume, bool loop) {
   // A voice number is handed out even when nothing can sound; it then reports not playing.
   const int voice = nextVoice_++;
-  if (clip.samples.empty()) return voice;
+  if (clip.samples.empty()) {
+    if (loop) waiting_.push_back(Waiting{voice, &clip, volume});
+    return voice;
+  }
+  start(voice, clip, volume, loop);
+  return voice;
+}
+
+bool OpenAlAudioDevice::start(int voice, const AudioClip& clip, float volume, bool loop) {
   const ALuint buffer = bufferFor(clip);
-  if (buffer == 0) return voice;
+  if (buffer == 0) return false;
   const ALuint source = freeSource();
-  if (source == 0) return voice;
+  if (source == 0) return false;
   alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   alSourcef(source, AL_GAIN, std::max(0.0f, volume));
   alSourcePlay(source);
   playing_.push_back(Playing{voice, source});
-  return voice;
+  return true;
+}
+
+void OpenAlAudioDevice::startArrived() {
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    if (it->clip->samples.empty()) {
+      ++it;
+      continue;
+    }
+    start(it->voice, *it->clip, it->volume, true);
+    it = waiting_.erase(it);
+  }
 }
 
 const OpenAlAudioDevice::Playing* OpenAlAudioDevice::findVoice(int voice) const {
@@ -199,6 +218,9 @@ void OpenAlAudioDevice::setPaused(bool paused) {
 }
 
 void OpenAlAudioDevice::stop(int voice) {
+  waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(),
+                                [voice](const Waiting& w) { return w.voice == voice; }),
+                 waiting_.end());
   auto found = std::find_if(playing_.begin(), playing_.end(),
                             [voice](const Playing& p) { return p.voice == voice; });
   if (found == playing_.end()) return;
@@ -208,11 +230,16 @@ void OpenAlAudioDevice::stop(int voice) {
 }
 
 bool OpenAlAudioDevice::isPlaying(int voice) const {
+  if (std::any_of(waiting_.begin(), waiting_.end(),
+                  [voice](const Waiting& w) { return w.voice == voice; }))
+    return true;
   const Playing* playing = findVoice(voice);
   return playing && sourceIsPlaying(playing->source);
 }
 
 void OpenAlAudioDevice::setVolume(int voice, float volume) {
+  for (Waiting& waiting : waiting_)
+    if (waiting.voice == voice) waiting.volume = volume;
   if (const Playing* playing = findVoice(voice)) {
     alSourcef(playing->source, AL_GAIN, std::max(0.0f, volume));
   }
@@ -221,6 +248,7 @@ void OpenAlAudioDevice::setVolume(int voice, float volume) {
 void OpenAlAudioDevice::update(float /*realSeconds*/) {
   // OpenAL keeps its own time; finished sources only need handing back.
   reclaimFinished();
+  startArrived();
 }
 
 std::unique_ptr<AudioDevice> openAudioDevice(bool mute, std::function<void(std::string_view)> log) {

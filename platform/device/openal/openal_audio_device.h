@@ -37,18 +37,29 @@ class OpenAlAudioDevice : public AudioDevice {
     int voice = -1;
     unsigned source = 0;
   };
+  // A looping voice of a clip whose sound is still to come (the web build's clips arrive after
+  // the menu shows): it counts as playing and sounds from the frame its sound is there. The
+  // library replaces a clip in place, so the pointer stays good.
+  struct Waiting {
+    int voice = -1;
+    const AudioClip* clip = nullptr;
+    float volume = 1;
+  };
 
   explicit OpenAlAudioDevice(std::unique_ptr<Handles> handles);
   unsigned bufferFor(const AudioClip& clip);
   unsigned freeSource();
   void reclaimFinished();
   const Playing* findVoice(int voice) const;
+  bool start(int voice, const AudioClip& clip, float volume, bool loop);
+  void startArrived();
 
   std::unique_ptr<Handles> handles_;
   std::unordered_map<const AudioClip*, Buffer> buffers_;
   std::vector<unsigned> retiredBuffers_;  // from replaced clips; freed with the device
   std::vector<unsigned> idleSources_;
   std::vector<Playing> playing_;  // oldest first
+  std::vector<Waiting> waiting_;
   int nextVoice_ = 0;
   int sourceCount_ = 0;
 };

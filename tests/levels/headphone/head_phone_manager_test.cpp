@@ -192,7 +192,7 @@ TEST_F(HeadphoneController, InjectionTakesThreeSecondsThenTheGunLeavesThenTheSpe
   EXPECT_EQ(m.newLens->worldPosition(), (Vec3{6.97f, 2.12f, 0}));
 }
 
-TEST_F(HeadphoneController, EveryFurtherInjectionRepeatsTheWholeSequence) {
+TEST_F(HeadphoneController, EveryFurtherInjectionRepeatsTheSequenceButASeatedSpeakerStays) {
   frames(1);
   HeadPhoneManager& m = level();
   w.sendMessage(managerObject, "InjectionGreese");
@@ -206,6 +206,14 @@ TEST_F(HeadphoneController, EveryFurtherInjectionRepeatsTheWholeSequence) {
   EXPECT_EQ(m.EndParticle->get<ParticleEffect>()->timesPlayed(), 2);
   EXPECT_EQ(m.GreeseGun->worldPosition(), (Vec3{19.3f, -2.7f, 0}));
   EXPECT_EQ(m.newLens->worldPosition(), (Vec3{6.97f, 2.12f, 0}));
+
+  // Once its place has taken the speaker in, a further injection leaves it seated.
+  w.destroyComponent(*m.newLens->get<DraggableItem>());
+  m.newLens->setWorldPosition({2, -2, 0});
+  w.sendMessage(managerObject, "InjectionGreese");
+  seconds(5.2f);
+  EXPECT_EQ(count("Task Complete"), 3);
+  EXPECT_EQ(m.newLens->worldPosition(), (Vec3{2, -2, 0}));
 }
 
 TEST_F(HeadphoneController, NextGoesToTheSelectionThroughTheLoadingScene) {

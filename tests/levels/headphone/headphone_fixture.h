@@ -75,7 +75,8 @@ struct HeadphoneBench : LevelBench {
     m.injectArrow = thing("Plunger Arrow");
     m.greeeseParticle = thing("Grease");
     m.greeeseParticle->setLocalScale({0.05f, 0.05f, 1});
-    m.newLens = thing("New Speaker", {14, 2});
+    m.newLens = pressable("New Speaker", {14, 2});
+    m.newLens->add<Drag_HeadPhones>().itemType = ItemType::NewLens;
     m.newLensCOll = closed("Speaker Place", {2, -2});
     m.speakerUnit = thing("Speaker Unit", {2, -2});
     m.speakerUnit->add<Animator>().setEnabled(false);

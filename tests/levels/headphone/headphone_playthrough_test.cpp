@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "apps/sim/references.h"
+#include "core/draggable_item.h"
 #include "tests/levels/kit/level_playthrough.h"
 
 namespace fb::test {
@@ -155,6 +157,21 @@ TEST_F(ByTheNewParts, TheGreaseGrowsInGameTimeAndStandsStillWhileThePanelIsOpen)
   EXPECT_NEAR(w().gameTime() - tapped, 5.0, 3 * kFrame);
   EXPECT_EQ(grease.localScale().x, 1.0f);
   EXPECT_NEAR(timeOf(LogKind::Sound, "Task Complete", from) - tapped, 3.0, 2 * kFrame);
+}
+
+// A second push of the plunger near the end of the 3 s injection runs the grease's ending once
+// more; by then the player has seated the new speaker, and it must stay in the headphones.
+TEST_F(ByTheNewParts, ASecondPushOfThePlungerLeavesTheSeatedSpeakerInPlace) {
+  playStepsBefore("grease");
+  play("tap HeadPhoneManager.inject\nwait 2.9\ntap HeadPhoneManager.inject\nwait 2.4\n");
+  play("drag HeadPhoneManager.newLens to HeadPhoneManager.newLensCOll\n");
+  GameObject& speaker =
+      sim::resolveReference(w(), *sim::parseReference("HeadPhoneManager.newLens", nullptr));
+  ASSERT_EQ(speaker.get<DraggableItem>(), nullptr) << "the speaker was not seated";
+  play("wait 4\n");  // the second injection's ending is over
+  const Vec3 place = object("Inside View/Speaker Place").worldPosition();
+  EXPECT_NEAR(speaker.worldPosition().x, place.x, 1e-3f);
+  EXPECT_NEAR(speaker.worldPosition().y, place.y, 1e-3f);
 }
 
 TEST_F(ByTheNewParts, TheBinTakesTwoPadsBeforeTheKeyRemoverComes) {

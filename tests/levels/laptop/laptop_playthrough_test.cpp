@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "apps/sim/references.h"
 #include "tests/levels/kit/level_playthrough.h"
 
 namespace fb::test {
@@ -156,6 +157,29 @@ TEST_F(LaptopPlaythrough, TheFrontSwitchTakesNoTouchOnceTheLastScrewIsBackIn) {
   EXPECT_EQ(lines(LogKind::Store, from), std::vector<std::string>{"Game Console =4"});
   EXPECT_NE(object("Bottom View/Front View").localPosition(), (Vec3{0, 0, 0}));
   EXPECT_TRUE(object("Next Button").activeInHierarchy());
+}
+
+// One press of a tool carried over every open spot fades them all, though each tool names only
+// the first spot as its own.
+TEST_F(LaptopPlaythrough, OnePressOfEachToolOverAllItsSpotsFadesEveryOne) {
+  boot(kLaptopScene, "front.txt");
+  playStepsBefore("buffing");
+  auto closed = [&](const char* field) {
+    int n = 0;
+    for (int i = 0; i < 3; ++i) {
+      const std::string ref = "LAPTOPManager." + std::string(field) + "[" + std::to_string(i) + "]";
+      n += !sim::resolveReference(w(), *sim::parseReference(ref, nullptr))
+                .get<Collider>()
+                ->enabled();
+    }
+    return n;
+  };
+  play("rub LAPTOPManager.buffer\nwait 2.2\n");
+  EXPECT_EQ(closed("bufferGrunches"), 3);
+  play("rub all RustRemover\nwait 1.2\n");
+  EXPECT_EQ(closed("Rusts"), 3);
+  EXPECT_EQ(err().find("did not fade"), std::string::npos) << err();
+  expectNoWarnings();
 }
 
 TEST_F(LaptopPlaythrough, HandlersAreSilentWhileTheSettingsPanelIsOpen) {

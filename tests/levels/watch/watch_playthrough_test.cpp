@@ -79,12 +79,38 @@ TEST_F(WatchPlaythrough, RepairThroughTheDisplay) {
   EXPECT_EQ(std::count(logged.begin(), logged.end(), "indicator"), 0);
 }
 
+TEST_F(WatchPlaythrough, TheRingMarksTheCrownAndTheDisplayWayClosesTheCoverWay) {
+  boot(4, "through_display.txt");
+  for (const auto& step : steps()) {
+    if (step.name == "display view") {
+      // The crown is the one thing to press: the ring is round it, not round the face.
+      GameObject& ring = object("Hints/Watch Ring");
+      ASSERT_TRUE(ring.activeInHierarchy());
+      const Rect crown = object("Belt View/Crown").get<Collider>()->worldBounds();
+      EXPECT_NEAR(ring.worldPosition().x, crown.center().x, 1e-4);
+      EXPECT_NEAR(ring.worldPosition().y, crown.center().y, 1e-4);
+      EXPECT_LT(ring.get<Sprite>()->worldBounds().width(), 2 * crown.width());
+    }
+    if (step.name == "broken parts") break;
+    play(step.script);
+  }
+  // With the display off, the cover's way is closed: its nuts neither pulse nor take a touch,
+  // and the cover cannot be lifted in the middle of the repair.
+  for (int i = 1; i <= 8; ++i) {
+    GameObject& nut = object("Display View/Nuts/Nut " + std::to_string(i));
+    EXPECT_FALSE(nut.get<Collider>()->enabled()) << nut.name();
+    EXPECT_FALSE(nut.get<Animator>()->enabled()) << nut.name();
+  }
+  EXPECT_FALSE(object("Display View/Steel Cover").get<Collider>()->enabled());
+}
+
 TEST_F(WatchPlaythrough, RepairThroughTheSteelCoverAfterItsEightNuts) {
   boot(4, "through_cover.txt");
-  // The display rides in the cover's window and drops into the bin with it.
+  // The display rides in the cover's window into the bin with it: one swipe, not a second one
+  // for the display.
   Sounds nuts(8, "Nails Swipe");
   nuts.push_back("Task Complete");
-  repair(repairSteps({{"nuts", nuts}, {"steel cover", {"Back Swipe", "Back Swipe"}}}));
+  repair(repairSteps({{"nuts", nuts}, {"steel cover", {"Back Swipe"}}}));
   // Held, the cover names its bin's hint once.
   const std::vector<std::string> logged = lines(LogKind::Game);
   EXPECT_EQ(std::count(logged.begin(), logged.end(), "indicator"), 1);

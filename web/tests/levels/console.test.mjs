@@ -7,7 +7,7 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
-import { after, before, describe, it } from "node:test";
+import { it } from "node:test";
 import { fileURLToPath } from "node:url";
 
 import * as level from "../level_phone.mjs";
@@ -28,55 +28,48 @@ const store = level.savedStore({
   "Smart Watch ": 1,
 });
 
-describe("the game console on a phone", { concurrency: false }, () => {
-  let phone;
-  let close;
+level.describeLevel(
+  {
+    title: "the game console on a phone",
+    opens: "opens from the selection by touch once the laptop is finished",
+    gadget: "Game Console ",
+    scene: levelScene,
+    key: "Game Console ",
+    value: 4,
+    next: "HeadPhone",
+    store,
+  },
+  (ctx) => {
+    it("takes the screws out, the cover off and a broken part into the tray by touch", async (t) => {
+      const { phone } = ctx;
+      const from = phone.lines.length;
+      await playScript(phone, parseScript(firstSteps));
+      const played = stepLines(phone.lines.slice(from));
+      assert.deepEqual(
+        played.filter((l) => l.startsWith("sound ") || l.startsWith("log ")),
+        [
+          "sound Nails Swipe", "sound Nails Swipe", "sound Nails Swipe", "sound Nails Swipe",
+          "sound Task Complete", "log indicator", "log Back Cover", "sound Back Swipe",
+          "sound AnyThing Place",
+        ],
+        played.join("\n")
+      );
+      assert.equal((await phone.probe("Main View/Back Cover")).collider, "none", "the cover is off");
+      const chip = await phone.probe("Main View/Tray Dock/Parts Tray/Broken Chip");
+      assert.equal(chip.found && chip.collider, "none", "the chip lies in the tray, taken");
+      assert.equal(chip.onScreen, true, "the tray waits at the edge for the other parts");
+      assert.equal(
+        (await phone.probe("Main View/Broken Parts/Broken Capacitor")).collider,
+        "on",
+        "the other broken parts can be taken out"
+      );
+      await phone.screenshot(join(level.shots, "console.png"));
+      assert.deepEqual(phone.errors, [], "console errors or uncaught exceptions");
+      const gameWarnings = phone.warnings.filter((w) => w.startsWith("warning:"));
+      assert.deepEqual(gameWarnings, [], "the game warned while it was played");
 
-  before(async () => {
-    ({ phone, close } = await level.openSeededPhone(store));
-  });
-
-  after(async () => {
-    if (close) await close();
-  });
-
-  it("opens from the selection by touch once the laptop is finished", async () => {
-    assert.equal((await phone.store())["Game Console "], 4, "the saved unlock was read");
-    await level.toSelection(phone);
-    assert.equal((await phone.probe("Canvas/Game Console /Lock")).active, false, "it is open");
-    assert.equal((await phone.probe("Canvas/HeadPhone/Lock")).active, true, "the headphones not");
-    await level.openGadget(phone, "Game Console ", levelScene);
-    assert.ok(phone.lines.includes("sound LevelSelection"), phone.lines.join("\n"));
-  });
-
-  it("takes the screws out, the cover off and a broken part into the tray by touch", async (t) => {
-    const from = phone.lines.length;
-    await playScript(phone, parseScript(firstSteps));
-    const played = stepLines(phone.lines.slice(from));
-    assert.deepEqual(
-      played.filter((l) => l.startsWith("sound ") || l.startsWith("log ")),
-      [
-        "sound Nails Swipe", "sound Nails Swipe", "sound Nails Swipe", "sound Nails Swipe",
-        "sound Task Complete", "log indicator", "log Back Cover", "sound Back Swipe",
-        "sound AnyThing Place",
-      ],
-      played.join("\n")
-    );
-    assert.equal((await phone.probe("Main View/Back Cover")).collider, "none", "the cover is off");
-    const chip = await phone.probe("Main View/Tray Dock/Parts Tray/Broken Chip");
-    assert.equal(chip.found && chip.collider, "none", "the chip lies in the tray, taken");
-    assert.equal(chip.onScreen, true, "the tray waits at the edge for the other parts");
-    assert.equal(
-      (await phone.probe("Main View/Broken Parts/Broken Capacitor")).collider,
-      "on",
-      "the other broken parts can be taken out"
-    );
-    await phone.screenshot(join(level.shots, "console.png"));
-    assert.deepEqual(phone.errors, [], "console errors or uncaught exceptions");
-    const gameWarnings = phone.warnings.filter((w) => w.startsWith("warning:"));
-    assert.deepEqual(gameWarnings, [], "the game warned while it was played");
-
-    const simulated = level.simulatedAfterStart(t, firstSteps, levelScene);
-    if (simulated) assert.deepEqual(played, simulated);
-  });
-});
+      const simulated = level.simulatedAfterStart(t, firstSteps, levelScene);
+      if (simulated) assert.deepEqual(played, simulated);
+    });
+  }
+);

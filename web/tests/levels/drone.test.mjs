@@ -7,7 +7,7 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
-import { after, before, describe, it } from "node:test";
+import { it } from "node:test";
 import { fileURLToPath } from "node:url";
 
 import * as level from "../level_phone.mjs";
@@ -21,53 +21,46 @@ const firstSteps = readFileSync(join(here, "drone_first_steps.txt"), "utf8");
 // The saved store of a player who has finished the headphones, as the game writes it.
 const store = level.savedStore({ AdsPopUp: 1, ConsentSet: 1, "Drone Camera": 6 });
 
-describe("the drone camera on a phone", { concurrency: false }, () => {
-  let phone;
-  let close;
+level.describeLevel(
+  {
+    title: "the drone camera on a phone",
+    opens: "opens the unlocked drone camera from the selection by touch",
+    gadget: "Drone Camera",
+    scene: levelScene,
+    key: "Drone Camera",
+    value: 6,
+    store,
+  },
+  (ctx) => {
+    it("takes the nuts out, the back cover off and the first old part away", async (t) => {
+      const { phone } = ctx;
+      const from = phone.lines.length;
+      await playScript(phone, parseScript(firstSteps));
+      const played = stepLines(phone.lines.slice(from));
+      const sounds = played.filter((l) => l.startsWith("sound "));
+      assert.deepEqual(
+        sounds,
+        [
+          "sound Nails Swipe", "sound Nails Swipe", "sound Nails Swipe", "sound Nails Swipe",
+          "sound Task Complete", "sound Back Swipe", "sound Back Swipe",
+        ],
+        played.join("\n")
+      );
+      assert.ok(played.includes("log Back Cover"), played.join("\n"));
+      assert.ok(played.includes("log Old Speed Controller"), played.join("\n"));
+      const tray = await phone.probe("Drone On The Bench/Left Rail/Parts Tray");
+      assert.equal(tray.active, true, "the tray came in");
+      const next = await phone.probe("Drone On The Bench/Old Parts/Old Motion Sensor");
+      assert.equal(next.collider, "on", "the next old part can be picked up");
+      await phone.screenshot(join(level.shots, "drone-first-steps.png"));
+      assert.deepEqual(phone.errors, []);
 
-  before(async () => {
-    ({ phone, close } = await level.openSeededPhone(store));
-  });
-
-  after(async () => {
-    if (close) await close();
-  });
-
-  it("opens the unlocked drone camera from the selection by touch", async () => {
-    assert.equal((await phone.store())["Drone Camera"], 6, "the headphones were finished");
-    await level.toSelection(phone);
-    assert.equal((await phone.probe("Canvas/Drone Camera/Lock")).active, false, "unlocked");
-    await level.openGadget(phone, "Drone Camera", levelScene);
-    assert.deepEqual(phone.errors, []);
-  });
-
-  it("takes the nuts out, the back cover off and the first old part away", async (t) => {
-    const from = phone.lines.length;
-    await playScript(phone, parseScript(firstSteps));
-    const played = stepLines(phone.lines.slice(from));
-    const sounds = played.filter((l) => l.startsWith("sound "));
-    assert.deepEqual(
-      sounds,
-      [
-        "sound Nails Swipe", "sound Nails Swipe", "sound Nails Swipe", "sound Nails Swipe",
-        "sound Task Complete", "sound Back Swipe", "sound Back Swipe",
-      ],
-      played.join("\n")
-    );
-    assert.ok(played.includes("log Back Cover"), played.join("\n"));
-    assert.ok(played.includes("log Old Speed Controller"), played.join("\n"));
-    const tray = await phone.probe("Drone On The Bench/Left Rail/Parts Tray");
-    assert.equal(tray.active, true, "the tray came in");
-    const next = await phone.probe("Drone On The Bench/Old Parts/Old Motion Sensor");
-    assert.equal(next.collider, "on", "the next old part can be picked up");
-    await phone.screenshot(join(level.shots, "drone-first-steps.png"));
-    assert.deepEqual(phone.errors, []);
-
-    const simulated = level.simulatedAfterStart(t, firstSteps, levelScene);
-    if (!simulated) return;
-    // Which trigger areas a glide brushes on its way ("drag script ..." lines) depends on where
-    // the frames fall, so only the other lines are compared.
-    const meant = (lines) => lines.filter((l) => !l.startsWith("log drag script "));
-    assert.deepEqual(meant(played), meant(simulated));
-  });
-});
+      const simulated = level.simulatedAfterStart(t, firstSteps, levelScene);
+      if (!simulated) return;
+      // Which trigger areas a glide brushes on its way ("drag script ..." lines) depends on where
+      // the frames fall, so only the other lines are compared.
+      const meant = (lines) => lines.filter((l) => !l.startsWith("log drag script "));
+      assert.deepEqual(meant(played), meant(simulated));
+    });
+  }
+);

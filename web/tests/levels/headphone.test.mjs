@@ -3,7 +3,7 @@
 // speaker out, and the page logs what fixbench-sim logs for the same steps.
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { after, before, describe, it } from "node:test";
+import { it } from "node:test";
 
 import * as level from "../level_phone.mjs";
 import { parseScript, playScript, stepLines } from "../sim_script.mjs";
@@ -32,51 +32,44 @@ const store = level.savedStore({
   "Smart Watch ": 1,
 });
 
-describe("the headphone level on a phone", { concurrency: false }, () => {
-  let phone;
-  let close;
+level.describeLevel(
+  {
+    title: "the headphone level on a phone",
+    opens: "opens from the selection by touch once the game console is finished",
+    gadget: "HeadPhone",
+    scene: levelScene,
+    key: "HeadPhone",
+    value: 5,
+    next: "Drone Camera",
+    store,
+  },
+  (ctx) => {
+    it("takes the worn pads off and pries the broken speaker out by touch", async (t) => {
+      const { phone } = ctx;
+      const from = phone.lines.length;
+      await playScript(phone, parseScript(firstSteps));
+      const played = stepLines(phone.lines.slice(from));
+      assert.deepEqual(
+        played.filter((l) => l.startsWith("sound ")),
+        [
+          "sound Back Swipe", "sound Task Complete", "sound Back Swipe", "sound Back Swipe",
+          "sound Back Swipe",
+        ],
+        played.join("\n")
+      );
+      assert.equal((await phone.probe("Inside View/Old Speaker")).collider, "off", "the speaker is out");
+      assert.equal(
+        (await phone.probe("Inside View/Grease Gun")).collider,
+        "on",
+        "the grease gun can be taken"
+      );
+      await phone.screenshot(join(level.shots, "headphone.png"));
+      assert.deepEqual(phone.errors, [], "console errors or uncaught exceptions");
+      const gameWarnings = phone.warnings.filter((w) => w.startsWith("warning:"));
+      assert.deepEqual(gameWarnings, [], "the game warned while it was played");
 
-  before(async () => {
-    ({ phone, close } = await level.openSeededPhone(store));
-  });
-
-  after(async () => {
-    if (close) await close();
-  });
-
-  it("opens from the selection by touch once the game console is finished", async () => {
-    assert.equal((await phone.store()).HeadPhone, 5, "the saved unlock was read");
-    await level.toSelection(phone);
-    assert.equal((await phone.probe("Canvas/HeadPhone/Lock")).active, false, "the headphones are open");
-    assert.equal((await phone.probe("Canvas/Drone Camera/Lock")).active, true, "the drone is not");
-    await level.openGadget(phone, "HeadPhone", levelScene);
-    assert.ok(phone.lines.includes("sound LevelSelection"), phone.lines.join("\n"));
-  });
-
-  it("takes the worn pads off and pries the broken speaker out by touch", async (t) => {
-    const from = phone.lines.length;
-    await playScript(phone, parseScript(firstSteps));
-    const played = stepLines(phone.lines.slice(from));
-    assert.deepEqual(
-      played.filter((l) => l.startsWith("sound ")),
-      [
-        "sound Back Swipe", "sound Task Complete", "sound Back Swipe", "sound Back Swipe",
-        "sound Back Swipe",
-      ],
-      played.join("\n")
-    );
-    assert.equal((await phone.probe("Inside View/Old Speaker")).collider, "off", "the speaker is out");
-    assert.equal(
-      (await phone.probe("Inside View/Grease Gun")).collider,
-      "on",
-      "the grease gun can be taken"
-    );
-    await phone.screenshot(join(level.shots, "headphone.png"));
-    assert.deepEqual(phone.errors, [], "console errors or uncaught exceptions");
-    const gameWarnings = phone.warnings.filter((w) => w.startsWith("warning:"));
-    assert.deepEqual(gameWarnings, [], "the game warned while it was played");
-
-    const simulated = level.simulatedAfterStart(t, firstSteps, levelScene);
-    if (simulated) assert.deepEqual(played, simulated);
-  });
-});
+      const simulated = level.simulatedAfterStart(t, firstSteps, levelScene);
+      if (simulated) assert.deepEqual(played, simulated);
+    });
+  }
+);

@@ -3,7 +3,7 @@
 // the page logs what fixbench-sim logs for the same steps.
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { after, before, describe, it } from "node:test";
+import { it } from "node:test";
 
 import * as level from "../level_phone.mjs";
 import { parseScript, playScript, stepLines } from "../sim_script.mjs";
@@ -35,52 +35,45 @@ wait 1.2
 // The saved store of a player who has finished the smart watch (and seen the policy panel).
 const store = level.savedStore({ AdsPopUp: 1, Mobile: 2, "Smart Watch ": 1 });
 
-describe("the mobile level on a phone", { concurrency: false }, () => {
-  let phone;
-  let close;
+level.describeLevel(
+  {
+    title: "the mobile level on a phone",
+    opens: "opens from the selection by touch once the smart watch is finished",
+    gadget: "Mobile",
+    scene: levelScene,
+    key: "Mobile",
+    value: 2,
+    next: "Laptop",
+    store,
+  },
+  (ctx) => {
+    it("peels the film, settles the new one and lifts the display off by touch", async (t) => {
+      const { phone } = ctx;
+      const from = phone.lines.length;
+      await playScript(phone, parseScript(firstSteps));
+      const played = stepLines(phone.lines.slice(from));
+      assert.deepEqual(
+        played.filter((l) => l.startsWith("sound ")),
+        [
+          "sound Nails Swipe", "sound Nails Swipe", "sound Nails Swipe", "sound Back Swipe",
+          "sound Task Complete", "sound Back Swipe", "sound Nails Swipe", "sound Nails Swipe",
+          "sound Task Complete", "sound Nails Swipe", "sound Back Swipe",
+        ],
+        played.join("\n")
+      );
+      assert.equal((await phone.probe("Front View")).active, false, "the front view is gone");
+      assert.equal(
+        (await phone.probe("Display Removal View/Opened Phone/Broken Chip")).collider,
+        "on",
+        "the broken parts can be taken out"
+      );
+      await phone.screenshot(join(level.shots, "mobile.png"));
+      assert.deepEqual(phone.errors, [], "console errors or uncaught exceptions");
+      const gameWarnings = phone.warnings.filter((w) => w.startsWith("warning:"));
+      assert.deepEqual(gameWarnings, [], "the game warned while it was played");
 
-  before(async () => {
-    ({ phone, close } = await level.openSeededPhone(store));
-  });
-
-  after(async () => {
-    if (close) await close();
-  });
-
-  it("opens from the selection by touch once the smart watch is finished", async () => {
-    assert.equal((await phone.store()).Mobile, 2, "the saved unlock was read");
-    await level.toSelection(phone);
-    assert.equal((await phone.probe("Canvas/Mobile/Lock")).active, false, "the mobile is open");
-    assert.equal((await phone.probe("Canvas/Laptop/Lock")).active, true, "the laptop is not");
-    await level.openGadget(phone, "Mobile", levelScene);
-    assert.ok(phone.lines.includes("sound LevelSelection"), phone.lines.join("\n"));
-  });
-
-  it("peels the film, settles the new one and lifts the display off by touch", async (t) => {
-    const from = phone.lines.length;
-    await playScript(phone, parseScript(firstSteps));
-    const played = stepLines(phone.lines.slice(from));
-    assert.deepEqual(
-      played.filter((l) => l.startsWith("sound ")),
-      [
-        "sound Nails Swipe", "sound Nails Swipe", "sound Nails Swipe", "sound Back Swipe",
-        "sound Task Complete", "sound Back Swipe", "sound Nails Swipe", "sound Nails Swipe",
-        "sound Task Complete", "sound Nails Swipe", "sound Back Swipe",
-      ],
-      played.join("\n")
-    );
-    assert.equal((await phone.probe("Front View")).active, false, "the front view is gone");
-    assert.equal(
-      (await phone.probe("Display Removal View/Opened Phone/Broken Chip")).collider,
-      "on",
-      "the broken parts can be taken out"
-    );
-    await phone.screenshot(join(level.shots, "mobile.png"));
-    assert.deepEqual(phone.errors, [], "console errors or uncaught exceptions");
-    const gameWarnings = phone.warnings.filter((w) => w.startsWith("warning:"));
-    assert.deepEqual(gameWarnings, [], "the game warned while it was played");
-
-    const simulated = level.simulatedAfterStart(t, firstSteps, levelScene);
-    if (simulated) assert.deepEqual(played, simulated);
-  });
-});
+      const simulated = level.simulatedAfterStart(t, firstSteps, levelScene);
+      if (simulated) assert.deepEqual(played, simulated);
+    });
+  }
+);

@@ -7,7 +7,7 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
-import { after, before, describe, it } from "node:test";
+import { it } from "node:test";
 import { fileURLToPath } from "node:url";
 
 import * as level from "../level_phone.mjs";
@@ -21,49 +21,43 @@ const firstSteps = readFileSync(join(here, "watch_first_steps.txt"), "utf8");
 // The saved store of a player who has finished the DSLR camera, as the game writes it.
 const store = level.savedStore({ AdsPopUp: 1, ConsentSet: 1, "Smart Watch ": 1 });
 
-describe("the smart watch on a phone", { concurrency: false }, () => {
-  let phone;
-  let close;
+level.describeLevel(
+  {
+    title: "the smart watch on a phone",
+    opens: "opens the unlocked watch from the selection by touch",
+    gadget: "Smart Watch ",
+    scene: levelScene,
+    key: "Smart Watch ",
+    value: 1,
+    next: "Mobile",
+    store,
+  },
+  (ctx) => {
+    it("peels the old film, lays the new one and takes the first strap off", async (t) => {
+      const { phone } = ctx;
+      const from = phone.lines.length;
+      await playScript(phone, parseScript(firstSteps));
+      const played = stepLines(phone.lines.slice(from));
+      const sounds = played.filter((l) => l.startsWith("sound "));
+      assert.deepEqual(
+        sounds,
+        [
+          "sound Nails Swipe", "sound Nails Swipe", "sound Nails Swipe", "sound Back Swipe",
+          "sound Task Complete", "sound Back Swipe", "sound Nails Swipe", "sound Nails Swipe",
+          "sound Nails Swipe", "sound Task Complete",
+        ],
+        played.join("\n")
+      );
+      assert.ok(played.includes("log drag script Old Upper Belt"), played.join("\n"));
+      const laid = await phone.probe("Belt View/New Film Laid");
+      assert.equal(laid.active, true, "the new film is laid");
+      const belt = await phone.probe("Belt View/Old Belts/Old Upper Belt");
+      assert.notEqual(belt.collider, "on", "the first strap was taken");
+      await phone.screenshot(join(level.shots, "watch-first-steps.png"));
+      assert.deepEqual(phone.errors, []);
 
-  before(async () => {
-    ({ phone, close } = await level.openSeededPhone(store));
-  });
-
-  after(async () => {
-    if (close) await close();
-  });
-
-  it("opens the unlocked watch from the selection by touch", async () => {
-    assert.equal((await phone.store())["Smart Watch "], 1, "the DSLR camera was finished");
-    await level.toSelection(phone);
-    assert.equal((await phone.probe("Canvas/Smart Watch /Lock")).active, false, "unlocked");
-    await level.openGadget(phone, "Smart Watch ", levelScene);
-    assert.deepEqual(phone.errors, []);
-  });
-
-  it("peels the old film, lays the new one and takes the first strap off", async (t) => {
-    const from = phone.lines.length;
-    await playScript(phone, parseScript(firstSteps));
-    const played = stepLines(phone.lines.slice(from));
-    const sounds = played.filter((l) => l.startsWith("sound "));
-    assert.deepEqual(
-      sounds,
-      [
-        "sound Nails Swipe", "sound Nails Swipe", "sound Nails Swipe", "sound Back Swipe",
-        "sound Task Complete", "sound Back Swipe", "sound Nails Swipe", "sound Nails Swipe",
-        "sound Nails Swipe", "sound Task Complete",
-      ],
-      played.join("\n")
-    );
-    assert.ok(played.includes("log drag script Old Upper Belt"), played.join("\n"));
-    const laid = await phone.probe("Belt View/New Film Laid");
-    assert.equal(laid.active, true, "the new film is laid");
-    const belt = await phone.probe("Belt View/Old Belts/Old Upper Belt");
-    assert.notEqual(belt.collider, "on", "the first strap was taken");
-    await phone.screenshot(join(level.shots, "watch-first-steps.png"));
-    assert.deepEqual(phone.errors, []);
-
-    const simulated = level.simulatedAfterStart(t, firstSteps, levelScene);
-    if (simulated) assert.deepEqual(played, simulated);
-  });
-});
+      const simulated = level.simulatedAfterStart(t, firstSteps, levelScene);
+      if (simulated) assert.deepEqual(played, simulated);
+    });
+  }
+);
