@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/drag_lock.h"
+#include "core/item_shadow.h"
 #include "core/scene_ops.h"
 
 namespace fb {
@@ -41,6 +42,7 @@ void DraggableItem::start() {
     const Sprite* s = child ? child->get<Sprite>() : nullptr;
     childSortingInd.push_back(s ? s->order : 0);
   }
+  ItemShadow::attach(world(), object());
 }
 
 Vec3 DraggableItem::pointerWorld() const {

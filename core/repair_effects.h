@@ -4,6 +4,10 @@
 
 namespace fb {
 
+// How far a screw or nut turns as it backs out (anticlockwise) or goes in (clockwise): two
+// whole turns over its move, so it rests looking as it did.
+inline constexpr float kScrewTurnDegrees = 720;
+
 // Something slides off the gadget or in from the side.
 void playBackSwipe();
 // A part settles on its place.

@@ -54,6 +54,17 @@ void showHintAround(ObjectRef hint, ObjectRef target, std::string_view what) {
   showHintOn(hint, target, what);
 }
 
+void pointArrowAt(ObjectRef arrow, ObjectRef target, std::string_view what) {
+  GameObject* a = need(arrow, what);
+  GameObject* t = need(target, what);
+  if (!a || !t) return;
+  const Collider* c = t->get<Collider>();
+  const float y = c ? c->worldBounds().center().y : t->worldPosition().y;
+  const Vec3 at = a->worldPosition();
+  a->setWorldPosition({at.x, y, at.z});
+  a->setActive(true);
+}
+
 void hide(ObjectRef ref, std::string_view what) {
   if (GameObject* o = need(ref, what)) o->setActive(false);
 }

@@ -26,6 +26,9 @@ void show(ObjectRef ref, std::string_view what = "object");
 // Shows a hint that serves more than one step on the thing it marks now: centred on the
 // target's collider (its sprite, or its position, when it has none).
 void showHintOn(ObjectRef hint, ObjectRef target, std::string_view what = "hint");
+// Shows a level arrow (one that points along x) at the height of the target's collider, so that
+// an arrow serving two bins points at the one the held item goes to.
+void pointArrowAt(ObjectRef arrow, ObjectRef target, std::string_view what = "arrow");
 // As showHintOn, and sized to ring the target: a ring serving a crown and a whole display is
 // scaled to each in turn.
 void showHintAround(ObjectRef hint, ObjectRef target, std::string_view what = "hint");

@@ -48,11 +48,13 @@ class Behaviour : public Component {
   void after(float seconds, std::function<void()> fn);
   // Run one of this script's reflected methods by name after `seconds` of game time.
   void invoke(std::string_view method, float seconds);
-  // Moves, scalings and fades owned by this behaviour.
+  // Moves, scalings, turns and fades owned by this behaviour. rotateTo goes to an angle in
+  // degrees about z from the one the object has when the tween starts: 720 more is two turns.
   TweenBuilder moveWorld(ObjectRef target, Vec3 to, float seconds);
   TweenBuilder moveLocal(ObjectRef target, Vec3 to, float seconds);
   TweenBuilder moveLocalY(ObjectRef target, float y, float seconds);
   TweenBuilder scaleTo(ObjectRef target, float scale, float seconds);
+  TweenBuilder rotateTo(ObjectRef target, float degrees, float seconds);
   TweenBuilder fadeAlpha(ObjectRef target, float alpha, float seconds);
 
  protected:

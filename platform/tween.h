@@ -1,7 +1,8 @@
 #pragma once
-// Tweens: timed moves of a world position, a local position or the local y, uniform scale and
-// sprite alpha. The start value is read at the tween's first tick, after the code that made it
-// has finished; the start action runs then. Default easing: ease-in-out (quadratic).
+// Tweens: timed moves of a world position, a local position or the local y, uniform scale,
+// local rotation (degrees about z; more than a turn spins) and sprite alpha. The start value is
+// read at the tween's first tick, after the code that made it has finished; the start action runs
+// then. Default easing: ease-in-out (quadratic).
 #include <cstdint>
 #include <functional>
 
@@ -12,7 +13,7 @@ namespace fb {
 
 class World;
 
-enum class TweenKind { MoveWorld, MoveLocal, MoveLocalY, Scale, Alpha };
+enum class TweenKind { MoveWorld, MoveLocal, MoveLocalY, Scale, Rotate, Alpha };
 
 float defaultEase(float t);
 

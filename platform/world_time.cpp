@@ -161,6 +161,8 @@ Vec3 readValue(TweenKind kind, GameObject& o, const Sprite* sprite) {
       return {0, o.localPosition().y, 0};
     case TweenKind::Scale:
       return o.localScale();
+    case TweenKind::Rotate:
+      return {o.localRotation(), 0, 0};
     case TweenKind::Alpha:
       return {sprite ? sprite->color.a : 1.0f, 0, 0};
   }
@@ -183,6 +185,9 @@ void writeValue(TweenKind kind, GameObject& o, Sprite* sprite, Vec3 v) {
     }
     case TweenKind::Scale:
       o.setLocalScale({v.x, v.y, o.localScale().z});
+      break;
+    case TweenKind::Rotate:
+      o.setLocalRotation(v.x);
       break;
     case TweenKind::Alpha:
       if (sprite) sprite->color.a = v.x;
@@ -326,6 +331,9 @@ TweenBuilder Behaviour::moveLocalY(ObjectRef target, float y, float seconds) {
 }
 TweenBuilder Behaviour::scaleTo(ObjectRef target, float scale, float seconds) {
   return world().tween(TweenKind::Scale, target, {scale, scale, scale}, seconds, id());
+}
+TweenBuilder Behaviour::rotateTo(ObjectRef target, float degrees, float seconds) {
+  return world().tween(TweenKind::Rotate, target, {degrees, 0, 0}, seconds, id());
 }
 TweenBuilder Behaviour::fadeAlpha(ObjectRef target, float alpha, float seconds) {
   return world().tween(TweenKind::Alpha, target, {alpha, 0, 0}, seconds, id());

@@ -32,6 +32,7 @@ void TextController::DisplayText(const std::string& showText) {
   else
     world().log().warn("TextController on \"" + object().name() + "\" has no Text");
   const ObjectRef self = object().ref();
+  setSeen(true);
   slidingIn_ = true;
   doneEarly_ = false;
   slideInEnds_ = world().gameTime() + kSlideSeconds;
@@ -45,14 +46,22 @@ void TextController::DisplayText(const std::string& showText) {
 
 void TextController::StepDone() {
   if (!slidingIn_ && object().localPosition().y >= kHiddenY) return;
-  // A move made later wins each frame: this one turns the caption back at once, and while the
-  // slide-in is still running it lasts a little longer than that, so it has the last word.
+  // Gone from sight at once (the next touch may come a frame later), and back to its place out
+  // of the picture. A move made later wins each frame, and while the slide-in is still running
+  // this one lasts a little longer than it, so it has the last word.
+  setSeen(false);
   float seconds = kDoneSlideSeconds;
   if (slidingIn_) {
     doneEarly_ = true;
     seconds += std::max(0.0f, static_cast<float>(slideInEnds_ - world().gameTime()));
   }
   moveLocalY(object().ref(), kHiddenY, seconds);
+}
+
+void TextController::setSeen(bool seen) {
+  if (auto* bar = object().get<Sprite>()) bar->visible = seen;
+  // The words go with it; the next DisplayText brings its own.
+  if (Text* t = myText.get(); t && !seen) t->text.clear();
 }
 
 TextController* TextController::of(World& world) {

@@ -21,9 +21,9 @@ class TextController : public Behaviour {
   // keep running.
   void DisplayText(const std::string& showText);
 
-  // The step the caption names is done: it slides out now, or as soon as its slide-in ends,
-  // instead of resting its 3 s over a gadget that has moved on. A later DisplayText shows
-  // again as usual.
+  // The step the caption names is done: it goes out of sight at once (bar hidden, words
+  // cleared) and back to its place above the picture, instead of resting its 3 s over a gadget
+  // that has moved on. A later DisplayText shows again as usual.
   void StepDone();
 
   // The scene's caption, when it has one.
@@ -31,7 +31,8 @@ class TextController : public Behaviour {
 
  private:
   void findText();
-  Ref<Text> myText;  // the text display on this object
+  void setSeen(bool seen);  // the bar and the text drawn, or not
+  Ref<Text> myText;         // the text display on this object
   bool slidingIn_ = false;
   bool doneEarly_ = false;  // StepDone came while the caption was still sliding in
   double slideInEnds_ = 0;  // game time

@@ -59,10 +59,11 @@ function dataKind(path) {
 }
 
 // The file packager writes the data package's table of contents into the script that loads
-// it: each file's name and byte range, in either quoted or (after closure) bare key form.
+// it: each file's name and byte range, in either quoted or (after closure) bare key form;
+// closure writes a round offset such as 690000 as 69E4.
 function packageTable(scripts, dataSize) {
   const entry =
-    /"?filename"?\s*:\s*"([^"]+)"\s*,\s*"?start"?\s*:\s*(\d+)\s*,\s*"?end"?\s*:\s*(\d+)/g;
+    /"?filename"?\s*:\s*"([^"]+)"\s*,\s*"?start"?\s*:\s*(\d+(?:E\d+)?)\s*,\s*"?end"?\s*:\s*(\d+(?:E\d+)?)/g;
   for (const text of scripts) {
     const files = [...text.matchAll(entry)].map((m) => ({
       path: m[1],

@@ -83,8 +83,10 @@ bool Game::loadContent(const std::string& contentDir, std::string& error) {
   }
   installSceneLoader(*world_, registry_, contentDir);
   const std::string sounds = (std::filesystem::path(contentDir) / "sounds").string();
-  loadAudioFolder(world_->audioLibrary(), sounds,
-                  [this](std::string_view warning) { world_->log().warn(warning); });
+  loadAudioFolder(
+      world_->audioLibrary(), sounds,
+      [this](std::string_view warning) { world_->log().warn(warning); },
+      audio_->makesSound() ? SoundDescriptions::Render : SoundDescriptions::SilenceOfTheirLength);
   return true;
 }
 

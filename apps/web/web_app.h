@@ -67,7 +67,10 @@ class WebApp {
   bool artReady();
   std::vector<int> scenesToDraw();
 
-  BrowserLocalStorage storage_;
+  // Saves failed now and then, the page's notice, and the browser asked to keep the storage.
+  void keepSaving(double now);
+
+  std::unique_ptr<KeyValueStorage> storage_;
   std::unique_ptr<LocalStorageStore> store_;  // declared before the game, which uses it to its end
   Game game_;
   WebCanvas canvas_;
@@ -87,6 +90,9 @@ class WebApp {
   int sceneWaiting_ = -1;  // a scene whose load waits for its pages
   double sceneWaitingSince_ = 0;
   bool stopped_ = false;
+  double lastSaveTry_ = 0;
+  bool noticeShown_ = false;
+  bool persistenceAsked_ = false;
 };
 
 }  // namespace fb::web

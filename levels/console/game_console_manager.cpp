@@ -1,6 +1,7 @@
 #include "levels/console/game_console_manager.h"
 
 #include "core/item_kinds.h"
+#include "core/repair_effects.h"
 #include "core/scene_ops.h"
 #include "platform/store/store.h"
 #include "shell/scene_flow.h"
@@ -238,6 +239,7 @@ void GameConsoleManager::NutMoved(int32_t index) {
   playSound("Nails Swipe");
   if (Settinghandler::isDrag) return;
   // The screw backs out: its world y less 0.8, applied to its local y.
+  rotateTo(screw, s->localRotation() + kScrewTurnDegrees, kScrewTurnSeconds);
   moveLocalY(screw, s->worldPosition().y - kScrewTravel, kScrewTurnSeconds).onComplete([this] {
     screwOut();
   });
@@ -260,6 +262,7 @@ void GameConsoleManager::NewNutMoved(int32_t index) {
   playSound("Nails Swipe");
   if (Settinghandler::isDrag) return;
   // The screw goes in: its world y plus 0.8, applied to its local y.
+  rotateTo(screw, s->localRotation() - kScrewTurnDegrees, kScrewTurnSeconds);
   moveLocalY(screw, s->worldPosition().y + kScrewTravel, kScrewTurnSeconds).onComplete([this] {
     newScrewIn();
   });

@@ -2,6 +2,7 @@
 
 #include "core/draggable_item.h"
 #include "core/item_kinds.h"
+#include "core/repair_effects.h"
 #include "core/scene_ops.h"
 #include "shell/scene_flow.h"
 #include "shell/settinghandler.h"
@@ -166,6 +167,7 @@ void DroneManager::NutMoved(int32_t index) {
   if (!n) return;
   // The nut keeps its collider: pressed again, it moves on by the same rule and counts again.
   // The target comes from the world y and is applied to the local y.
+  rotateTo(nut, n->localRotation() + kScrewTurnDegrees, kNutSeconds);
   moveLocalY(nut, n->worldPosition().y - kNutTravel, kNutSeconds).onComplete([this] { nutOut(); });
 }
 
@@ -184,6 +186,7 @@ void DroneManager::NewNutMoved(int32_t index) {
   const ObjectRef nut = NewNuts[static_cast<size_t>(index)];
   GameObject* n = need(nut, "NewNuts");
   if (!n) return;
+  rotateTo(nut, n->localRotation() - kScrewTurnDegrees, kNutSeconds);
   moveLocalY(nut, n->worldPosition().y + kNutTravel, kNutSeconds).onComplete([this] {
     newNutIn();
   });

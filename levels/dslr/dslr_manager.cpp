@@ -1,6 +1,7 @@
 #include "levels/dslr/dslr_manager.h"
 
 #include "core/item_kinds.h"
+#include "core/repair_effects.h"
 #include "core/scene_ops.h"
 #include "core/wires.h"
 #include "platform/store/store.h"
@@ -90,6 +91,7 @@ void DSLRManager::NutMoved(int32_t index) {
   if (noneLeftToTap(Nuts))
     if (TextController* caption = TextController::of(world())) caption->StepDone();
   // The screw backs out a little (its world y less 0.1, applied to its local y), then fades.
+  rotateTo(screw, s->localRotation() + kScrewTurnDegrees, kScrewTurnSeconds);
   moveLocalY(screw, s->worldPosition().y - kScrewDrop, kScrewTurnSeconds).onComplete([this, screw] {
     fadeAlpha(screw, 0, kMoveSeconds).onComplete([this] { screwOut(); });
   });

@@ -2,6 +2,7 @@
 
 #include "core/draggable_item.h"
 #include "core/item_kinds.h"
+#include "core/repair_effects.h"
 #include "core/scene_ops.h"
 #include "platform/store/store.h"
 #include "shell/scene_flow.h"
@@ -179,6 +180,7 @@ void HeadPhoneManager::NutMoved(int32_t index) {
   setColliderEnabled(screw, false, "Nuts");
   if (swipeAndLocked()) return;
   // The screw drops out: its world y less 0.8, applied to its local y.
+  rotateTo(screw, s->localRotation() + kScrewTurnDegrees, kScrewTurnSeconds);
   moveLocalY(screw, s->worldPosition().y - kScrewTravel, kScrewTurnSeconds).onComplete([this] {
     screwOut();
   });
@@ -201,6 +203,7 @@ void HeadPhoneManager::NewNutMoved(int32_t index) {
   setColliderEnabled(screw, false, "NewNuts");
   if (swipeAndLocked()) return;
   // The new screw goes in: its world y plus 0.8, applied to its local y.
+  rotateTo(screw, s->localRotation() - kScrewTurnDegrees, kScrewTurnSeconds);
   moveLocalY(screw, s->worldPosition().y + kScrewTravel, kScrewTurnSeconds).onComplete([this] {
     newScrewIn();
   });

@@ -1,6 +1,7 @@
 #include "levels/laptop/laptop_manager.h"
 
 #include "core/item_kinds.h"
+#include "core/repair_effects.h"
 #include "core/scene_ops.h"
 #include "core/wires.h"
 #include "platform/store/store.h"
@@ -163,6 +164,7 @@ void LAPTOPManager::NutMoved(int32_t index) {
   setColliderEnabled(screw, false, "Nuts");
   if (!swipeThenUnlocked()) return;
   // The screw backs out (its world y less 1, applied to its local y), then fades.
+  rotateTo(screw, s->localRotation() + kScrewTurnDegrees, kScrewTurnSeconds);
   moveLocalY(screw, s->worldPosition().y - kScrewDrop, kScrewTurnSeconds).onComplete([this, screw] {
     fadeAlpha(screw, 0, kScrewFadeSeconds).onComplete([this] { screwOut(); });
   });

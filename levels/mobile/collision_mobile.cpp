@@ -58,6 +58,7 @@ void CollisionMobile::NewProColl(DraggableItem& item) {
   const ObjectRef film = item.object().ref();
   restoreItemOrder(item);
   lockItem(item);
+  hide(controller()->smallArrowRight, "smallArrowRight");  // locked while held: no release
   moveWorld(film, kProtectorOnScreen, kMoveSeconds)
       .onStart(playBackSwipe)
       .onComplete(withLevel([](MOBILEManager& level) {

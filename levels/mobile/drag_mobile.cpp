@@ -45,7 +45,8 @@ void Drag_Mobile::pressReactions() {
   }
   if (rowRuns(ItemType::NailTray)) revealTarget();
   if (rowRuns(ItemType::NewBattery)) show(m->indicator, "indicator");
-  if (rowRuns(ItemType::NewLens)) show(m->ArrowIndicator, "ArrowIndicator");
+  // One arrow serves the display's bin and the battery's: it points at this item's.
+  if (rowRuns(ItemType::NewLens)) pointArrowAt(m->ArrowIndicator, myMainObj, "ArrowIndicator");
   if (rowRuns(ItemType::Belts)) {
     stopIndicatorAnimations();
     show(m->ArrowIndicator, "ArrowIndicator");
@@ -53,7 +54,7 @@ void Drag_Mobile::pressReactions() {
   if (rowRuns(ItemType::newBelts, /*always=*/true)) showSpotPicture(true);
   if (rowRuns(ItemType::RemoveDisplay)) {
     hide(m->indicator, "indicator");
-    show(m->ArrowIndicator, "ArrowIndicator");
+    pointArrowAt(m->ArrowIndicator, myMainObj, "ArrowIndicator");
   }
   if (rowRuns(ItemType::RustRemover)) show(m->indicator, "indicator");
 }

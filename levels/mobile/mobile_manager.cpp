@@ -8,6 +8,7 @@
 #include "shell/scene_flow.h"
 #include "shell/settinghandler.h"
 #include "shell/store_keys.h"
+#include "shell/text_controller.h"
 
 namespace fb::mobile {
 
@@ -17,7 +18,8 @@ constexpr float kPhotoRiseSeconds = 5;
 constexpr float kNextButtonDelay = 0.5f;
 constexpr int kLaptopUnlocked = 3;
 
-constexpr Vec3 kNewProtectorReady{6.19f, -3.33f, 0};
+// Beside the phone, level with its screen: lower down, the film would hang off the picture.
+constexpr Vec3 kNewProtectorReady{6.19f, -0.68f, 0};
 constexpr Vec3 kPhoneForPhoto{0, -1.63f, 0};
 
 void taskComplete(const MOBILEManager& m) {
@@ -87,6 +89,9 @@ void MOBILEManager::FullProtector() {
   const ObjectRef quarter = piece(Protectors, 1, "Protectors");
   hide(whole, "Protectors");
   setColliderEnabled(whole, false, "Protectors");
+  // The peeling has begun: the caption that asked for it has done its work.
+  if (TextController* caption = TextController::of(world())) caption->StepDone();
+
   setColliderEnabled(quarter, true, "Protectors");
   show(quarter, "Protectors");
 }

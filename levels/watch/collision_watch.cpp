@@ -132,6 +132,7 @@ void CollisionWatch::NewProColl(DraggableItem& item) {
   const ObjectRef film = item.object().ref();
   restoreItemOrder(item);
   lockItem(item);
+  hide(controller()->smallArrowRight, "smallArrowRight");  // locked while held: no release
   moveWorld(film, kNewFilmOn, kMoveSeconds)
       .onStart(playBackSwipe)
       .onComplete(withLevel([](WATCHManager& level) {

@@ -1,6 +1,7 @@
 #include "levels/watch/watch_manager.h"
 
 #include "core/item_kinds.h"
+#include "core/repair_effects.h"
 #include "core/scene_ops.h"
 #include "platform/store/store.h"
 #include "shell/scene_flow.h"
@@ -83,6 +84,9 @@ void WATCHManager::FullProtector() {
   playSound("Nails Swipe");
   hide(at(Protectors, 0), "Protectors[0]");
   setColliderEnabled(at(Protectors, 0), false, "Protectors[0]");
+  // The peeling has begun: the caption that asked for it has done its work.
+  if (TextController* caption = TextController::of(world())) caption->StepDone();
+
   setColliderEnabled(at(Protectors, 1), true, "Protectors[1]");
   show(at(Protectors, 1), "Protectors[1]");
 }
@@ -103,7 +107,6 @@ void WATCHManager::HAlfProtector() {
   hide(at(Protectors, 2), "Protectors[2]");
   setColliderEnabled(at(Protectors, 2), false, "Protectors[2]");
   hide(smallLeftArrow, "smallLeftArrow");
-  if (TextController* caption = TextController::of(world())) caption->StepDone();
   moveWorld(newProtector, kNewFilmReady, kMoveSeconds)
       .onStart([] { playSound("Back Swipe"); })
       .onComplete([this] {
@@ -167,6 +170,7 @@ void WATCHManager::NutMoved(int32_t index) {
   // Off at once, so the same nut cannot be counted twice.
   setColliderEnabled(nut, false, "Nuts");
   // The nut drops a little (its world y less 0.5, applied to its local y), then fades.
+  rotateTo(nut, n->localRotation() + kScrewTurnDegrees, kNutTurnSeconds);
   moveLocalY(nut, n->worldPosition().y - kNutDrop, kNutTurnSeconds).onComplete([this, nut] {
     fadeAlpha(nut, 0, kMoveSeconds).onComplete([this] { nutOut(); });
   });

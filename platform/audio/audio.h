@@ -33,6 +33,9 @@ class AudioDevice {
   virtual void update(float realSeconds) = 0;
   // Holds every sound where it is (the game is in the background), or lets them go on.
   virtual void setPaused(bool) {}
+  // Whether the samples of a clip are ever heard; a device that only keeps time needs no more
+  // than each clip's length.
+  virtual bool makesSound() const { return true; }
 };
 
 // Plays nothing, but knows exactly what would be playing: a looping clip until stopped, a
@@ -44,6 +47,7 @@ class HeadlessAudioDevice : public AudioDevice {
   bool isPlaying(int voice) const override;
   void setVolume(int voice, float volume) override;
   void update(float realSeconds) override;
+  bool makesSound() const override { return false; }
 
  private:
   struct Voice {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/audio/ogg.h"
+#include "platform/audio/synth/description_parser.h"
+#include "platform/audio/synth/synth.h"
 #include "platform/audio/wav.h"
 #include "platform/files/whole_file.h"
 
@@ -29,7 +31,11 @@ std::string lowercase(std::string text) {
 
 bool isSoundFile(const fs::path& path) {
   const std::string ext = lowercase(path.extension().string());
-  return ext == ".wav" || ext == ".ogg";
+  return ext == ".wav" || ext == ".ogg" || ext == ".txt";
+}
+
+bool isDescription(const fs::path& path) {
+  return lowercase(path.extension().string()) == ".txt";
 }
 
 // Sound files under dir as (id, path), sorted by id so loading is the same on every machine.
@@ -49,7 +55,7 @@ std::vector<std::pair<std::string, fs::path>> listSounds(const fs::path& dir, st
 }
 
 void loadInto(AudioLibrary& library, const fs::path& dir,
-              const std::function<void(std::string_view)>& warn) {
+              const std::function<void(std::string_view)>& warn, SoundDescriptions descriptions) {
   std::set<std::string> loaded;
   std::error_code listError;
   const auto sounds = listSounds(dir, listError);
@@ -63,7 +69,9 @@ void loadInto(AudioLibrary& library, const fs::path& dir,
       continue;
     }
     std::string error;
-    std::optional<AudioClip> clip = decodeAudioFile(path.string(), &error);
+    std::optional<AudioClip> clip = isDescription(path)
+                                        ? makeDescribedSound(path.string(), descriptions, &error)
+                                        : decodeAudioFile(path.string(), &error);
     if (!clip) {
       if (warn) warn("audio: " + path.string() + ": " + error);
       continue;
@@ -95,22 +103,46 @@ std::optional<AudioClip> decodeAudioFile(const std::string& path, std::string* e
   return fail("neither a WAV nor an Ogg Vorbis file");
 }
 
+std::optional<AudioClip> makeDescribedSound(const std::string& path, SoundDescriptions make,
+                                            std::string* error) {
+  auto fail = [error](std::string why) -> std::optional<AudioClip> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  WholeFile file = readWholeFile(path, kMaxFileBytes);
+  if (file.error == FileReadError::TooLarge) return fail("file is too large");
+  if (file.error != FileReadError::None) return fail("cannot read the file");
+  soundmaker::ParseError parseError;
+  const auto description = soundmaker::parseDescription(file.bytes, &parseError);
+  if (!description) {
+    return fail("line " + std::to_string(parseError.line) + ": " + parseError.message);
+  }
+  if (make == SoundDescriptions::Render) return soundmaker::render(*description, error);
+  const std::optional<size_t> count = soundmaker::renderedSamples(*description, error);
+  if (!count) return std::nullopt;
+  AudioClip silence;
+  silence.sampleRate = description->rate;
+  silence.samples.assign(*count, 0);
+  return silence;
+}
+
 void loadAudioFolder(AudioLibrary& library, const std::string& soundsDir,
-                     std::function<void(std::string_view)> warn) {
+                     std::function<void(std::string_view)> warn, SoundDescriptions descriptions) {
   std::error_code ec;
   if (!fs::is_directory(soundsDir, ec)) {
     if (warn) warn("audio: no sound folder " + soundsDir);
     return;
   }
-  loadInto(library, soundsDir, warn);
+  loadInto(library, soundsDir, warn, descriptions);
 }
 
 void loadAudioFolder(AudioLibrary& library, const std::string& soundsDir,
-                     const std::string& overrideDir, std::function<void(std::string_view)> warn) {
-  loadAudioFolder(library, soundsDir, warn);
+                     const std::string& overrideDir, std::function<void(std::string_view)> warn,
+                     SoundDescriptions descriptions) {
+  loadAudioFolder(library, soundsDir, warn, descriptions);
   std::error_code ec;
   if (overrideDir.empty() || !fs::is_directory(overrideDir, ec)) return;
-  loadInto(library, overrideDir, warn);
+  loadInto(library, overrideDir, warn, descriptions);
 }
 
 }  // namespace fb

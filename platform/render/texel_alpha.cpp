@@ -16,7 +16,10 @@ std::string atlasPagePath(const std::string& contentDir, int index) {
 namespace {
 
 int texelIndex(float coordinate, int size) {
-  return std::clamp(static_cast<int>(std::floor(coordinate)), 0, std::max(size - 1, 0));
+  // Clamped before the conversion, which a far-off coordinate would overflow (NaN reads 0).
+  if (!(coordinate > 0)) return 0;
+  const float last = static_cast<float>(std::max(size - 1, 0));
+  return static_cast<int>(std::floor(std::clamp(coordinate, 0.0f, last)));
 }
 
 }  // namespace

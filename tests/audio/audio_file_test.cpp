@@ -56,7 +56,6 @@ TEST_F(SoundFolders, IdsAreRelativePathsWithoutExtension) {
   writeWav(built / "sfx" / "click.wav", 10, 1);
   writeWav(built / "music" / "menu.WAV", 20, 2);
   writeText(built / "README.md", "not a sound");
-  writeText(built / "sfx" / "click.txt", "voice");
 
   AudioLibrary library;
   loadAudioFolder(library, built.string(), warn());
@@ -66,6 +65,32 @@ TEST_F(SoundFolders, IdsAreRelativePathsWithoutExtension) {
   ASSERT_TRUE(library.has("music/menu"));
   EXPECT_EQ(library.find("sfx/click")->id, "sfx/click");
   EXPECT_EQ(library.find("music/menu")->samples.size(), 20u);
+}
+
+// The music ships as descriptions: the game makes them when it loads, or, for a device that
+// plays nothing, takes silence of the same length; a bad one is named with its line.
+TEST_F(SoundFolders, DescriptionsAreMadeWhenLoaded) {
+  const fs::path built = root_ / "sounds";
+  writeText(built / "music" / "level.txt",
+            "rate 8000 tempo 120 beats 4 loop yes\ntrack\n  notes A4 C5 E5 A5\n");
+  writeText(built / "music" / "broken.txt", "rate 8000\nvoice wave wobble\n");
+  for (const SoundDescriptions make :
+       {SoundDescriptions::Render, SoundDescriptions::SilenceOfTheirLength}) {
+    SCOPED_TRACE(make == SoundDescriptions::Render ? "made" : "silent");
+    warnings_.clear();
+    AudioLibrary library;
+    loadAudioFolder(library, built.string(), warn(), make);
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find("broken.txt: line 2: "), std::string::npos) << warnings_[0];
+    ASSERT_TRUE(library.has("music/level"));
+    EXPECT_FALSE(library.has("music/broken"));
+    const AudioClip& clip = *library.find("music/level");
+    EXPECT_EQ(clip.sampleRate, 8000);
+    EXPECT_EQ(clip.samples.size(), 16000u) << "4 beats at 120 a minute";
+    const bool silent = std::all_of(clip.samples.begin(), clip.samples.end(),
+                                    [](int16_t sample) { return sample == 0; });
+    EXPECT_EQ(silent, make == SoundDescriptions::SilenceOfTheirLength);
+  }
 }
 
 TEST_F(SoundFolders, APlayersOwnFileReplacesTheBuiltOne) {

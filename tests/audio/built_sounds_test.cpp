@@ -12,13 +12,21 @@ namespace {
 
 // Checks the sounds the build made: every clip the game plays is there, short effects and
 // loops of a sensible length, nothing clipping, and the lot small enough for the web build.
-const AudioLibrary& builtSounds() {
-  static const AudioLibrary library = [] {
+// Making the music takes a good part of a second (several under the sanitisers): only the
+// tests that listen to it make it; the rest take it as silence of its length.
+const AudioLibrary& builtSounds(SoundDescriptions music = SoundDescriptions::SilenceOfTheirLength) {
+  static const auto load = [](SoundDescriptions make) {
     AudioLibrary loaded;
-    loadAudioFolder(loaded, FB_BUILT_SOUNDS, [](std::string_view line) { ADD_FAILURE() << line; });
+    loadAudioFolder(
+        loaded, FB_BUILT_SOUNDS, [](std::string_view line) { ADD_FAILURE() << line; }, make);
     return loaded;
-  }();
-  return library;
+  };
+  if (music == SoundDescriptions::Render) {
+    static const AudioLibrary made = load(SoundDescriptions::Render);
+    return made;
+  }
+  static const AudioLibrary timed = load(SoundDescriptions::SilenceOfTheirLength);
+  return timed;
 }
 
 int loudest(const AudioClip& clip) {
@@ -48,11 +56,11 @@ TEST(BuiltSounds, EffectsAreShortCleanAndStartAndEndInSilence) {
 TEST(BuiltSounds, MusicLoopsJoinWithoutASeam) {
   for (const char* id : {"music/menu", "music/level"}) {
     SCOPED_TRACE(id);
-    const AudioClip* clip = builtSounds().find(id);
+    const AudioClip* clip = builtSounds(SoundDescriptions::Render).find(id);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->channels, 1);
-    EXPECT_GE(clip->seconds(), 8.0f);
-    EXPECT_LE(clip->seconds(), 16.0f);
+    EXPECT_GE(clip->seconds(), 60.0f) << "a level takes a minute or more";
+    EXPECT_LE(clip->seconds(), 90.0f);
     EXPECT_LT(loudest(*clip), 32767 * 9 / 10);
     // The jump from the last sample to the first is no bigger than the largest step inside.
     int largestStep = 0;
@@ -60,6 +68,29 @@ TEST(BuiltSounds, MusicLoopsJoinWithoutASeam) {
       largestStep = std::max(largestStep, std::abs(clip->samples[i] - clip->samples[i - 1]));
     }
     EXPECT_LE(std::abs(clip->samples.front() - clip->samples.back()), largestStep);
+  }
+}
+
+// Nothing repeats inside a track: no stretch of it, at any whole bar (2 s in both tracks),
+// is its opening 8 s again. A repeat differs by nothing (a loop repeats sample for sample);
+// a phrase over the same chords with another tune differs by half its level or more.
+TEST(BuiltSounds, MusicDoesNotRepeatBeforeItEnds) {
+  for (const char* id : {"music/menu", "music/level"}) {
+    SCOPED_TRACE(id);
+    const AudioClip* clip = builtSounds(SoundDescriptions::Render).find(id);
+    ASSERT_NE(clip, nullptr);
+    const auto rate = static_cast<size_t>(clip->sampleRate);
+    const size_t window = 8 * rate;
+    const std::vector<int16_t>& s = clip->samples;
+    ASSERT_GT(s.size(), window);
+    double level = 0;
+    for (size_t i = 0; i < window; ++i) level += std::abs(static_cast<double>(s[i]));
+    for (size_t at = 2 * rate; at + window <= s.size(); at += 2 * rate) {
+      double difference = 0;
+      for (size_t i = 0; i < window; ++i)
+        difference += std::abs(static_cast<double>(s[at + i]) - s[i]);
+      EXPECT_GT(difference, level / 10) << "the opening comes back at " << at / rate << " s";
+    }
   }
 }
 

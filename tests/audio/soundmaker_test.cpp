@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/audio/audio_file.h"
-#include "tools/soundmaker/description_parser.h"
-#include "tools/soundmaker/synth.h"
+#include "platform/audio/synth/description_parser.h"
+#include "platform/audio/synth/synth.h"
 
 namespace fb::soundmaker {
 namespace {
@@ -112,10 +112,10 @@ TEST(Soundmaker, ClippingFailsAndPeakPreventsIt) {
   EXPECT_NEAR(loudest(*tamed), 0.8 * 32767, 1);
 }
 
-TEST(Soundmaker, SoundsLongerThanAMinuteAreRefused) {
+TEST(Soundmaker, SoundsLongerThanTwoMinutesAreRefused) {
   std::string error;
-  EXPECT_FALSE(make("voice length 30 repeat 3 every 20\n", &error));
-  EXPECT_EQ(error, "the sound is longer than a minute");
+  EXPECT_FALSE(make("voice length 30 repeat 5 every 25\n", &error));
+  EXPECT_EQ(error, "the sound is longer than two minutes");
 }
 
 TEST(Soundmaker, NoteNames) {

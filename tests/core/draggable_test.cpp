@@ -1,5 +1,7 @@
 #include "tests/core/fixture_level.h"
 
+#include "core/item_shadow.h"
+
 namespace fb::test {
 namespace {
 
@@ -51,6 +53,38 @@ TEST_F(Draggable, ItemWithoutOwnSpriteLiftsNothingButStillGlidesBack) {
   pointer({2, 0}, false);
   seconds(0.5f);
   EXPECT_EQ(o->worldPosition(), (Vec3{0, 0, 0}));
+}
+
+// The shadow under an item: just behind its picture, further off while it is held, and fading
+// with it, also once the item's script is switched off (a part that fades after it is fitted).
+TEST_F(Draggable, ShadowSitsBehindLiftsWhileHeldAndFadesWithTheItem) {
+  ObjectRef o = makeItem("Item", {0, 0}, ItemType::Lens, ItemWorking::LensColl, 3);
+  frames(1);
+  ObjectRef shadow;
+  for (const ObjectRef& child : o->children())
+    if (child->get<ItemShadow>()) shadow = child;
+  ASSERT_TRUE(shadow);
+  const auto offset = [&] { return shadow->worldPosition() - o->worldPosition(); };
+  frames(1);
+  const Vec3 resting = offset();
+  EXPECT_EQ(shadow->get<Sprite>()->image, o->get<Sprite>()->image);
+  EXPECT_EQ(shadow->get<Sprite>()->order, 2);
+  EXPECT_GT(resting.x, 0);
+  EXPECT_LT(resting.y, 0);
+
+  pointer({0, 0}, true);
+  pointer({1, 1}, true);
+  frames(1);
+  EXPECT_EQ(shadow->get<Sprite>()->order, 52) << "still just behind the lifted item";
+  EXPECT_GT(offset().x, resting.x);
+  EXPECT_LT(offset().y, resting.y);
+  pointer({1, 1}, false);
+
+  o->get<FixtureItem>()->setEnabled(false);
+  o->get<Sprite>()->setAlpha(0.5f);
+  frames(1);
+  EXPECT_FLOAT_EQ(shadow->get<Sprite>()->alpha(), 0.15f);
+  EXPECT_NEAR(offset().y, resting.y, 1e-5f);
 }
 
 TEST_F(Draggable, HomeIsWhereTheFirstAcceptedPressFoundIt) {

@@ -104,6 +104,20 @@ TEST(Time, AlphaAndScaleTweens) {
   EXPECT_EQ(a->localScale().x, 2);
 }
 
+// A screw spins two turns as it backs out: the angle runs past 360 instead of wrapping, from
+// the angle the object has when the tween starts, and eases in and out.
+TEST(Time, RotateTweenTurnsMoreThanOnceFromTheStartAngle) {
+  World w;
+  ObjectRef a = w.create("A");
+  a->setLocalRotation(30);
+  auto& probe = a->add<Probe>();
+  probe.rotateTo(a, 30 + 720, 1);
+  runSeconds(w, 0.5f);
+  EXPECT_NEAR(a->localRotation(), 30 + 360, 15);
+  runSeconds(w, 0.6f);
+  EXPECT_EQ(a->localRotation(), 750);
+}
+
 // The frame's profile stays empty until it is switched on; then every stage is timed, each
 // frame's figures replacing the last and adding to the total.
 TEST(Time, TheFrameProfileTimesEveryStageOnlyWhileItIsOn) {

@@ -127,6 +127,7 @@ TEST_F(Caption, StepDoneSlidesOutEarlyWhetherRestingOrStillSlidingIn) {
   frames(1);
   seconds(1.5f);  // resting
   controller->StepDone();
+  EXPECT_EQ(text(), "");  // out of sight at once, before it has moved
   seconds(1.05f);
   EXPECT_FLOAT_EQ(y(), 700);
 
@@ -142,7 +143,8 @@ TEST_F(Caption, StepDoneSlidesOutEarlyWhetherRestingOrStillSlidingIn) {
   seconds(1.5f);  // out (the first caption's own slide-out, due at 4 s, has run too)
   EXPECT_FLOAT_EQ(y(), 700);
 
-  controller->DisplayText("third");  // a later caption rests its full 3 s again
+  controller->DisplayText("third");  // a later caption shows and rests its full 3 s again
+  EXPECT_EQ(text(), "third");
   seconds(3.5f);
   EXPECT_FLOAT_EQ(y(), 384);
 }

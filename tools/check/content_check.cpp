@@ -23,13 +23,17 @@ std::vector<fs::path> jsonFiles(const fs::path& dir) {
   return out;
 }
 
-// Sound ids: every .wav and .ogg under the folder, by path without the extension.
+// Sound ids: every .wav, .ogg and description (.txt, the music) under the folder, by path
+// without the extension.
 std::set<std::string> soundIds(const fs::path& dir) {
   std::set<std::string> ids;
   std::error_code ec;
   for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path& p = it->path();
-    if (!it->is_regular_file(ec) || (p.extension() != ".wav" && p.extension() != ".ogg")) continue;
+    if (!it->is_regular_file(ec) ||
+        (p.extension() != ".wav" && p.extension() != ".ogg" && p.extension() != ".txt")) {
+      continue;
+    }
     fs::path id = fs::relative(p, dir, ec);
     id.replace_extension();
     ids.insert(id.generic_string());

@@ -54,9 +54,9 @@
 #include <sstream>
 #include <string>
 
+#include "platform/audio/synth/description_parser.h"
+#include "platform/audio/synth/synth.h"
 #include "platform/audio/wav.h"
-#include "tools/soundmaker/description_parser.h"
-#include "tools/soundmaker/synth.h"
 
 int main(int argc, char** argv) {
   // --pad SECONDS puts that much silence before and after the sound: a lossy encoder smears a

@@ -1,5 +1,5 @@
 # Gathers what the web game reads into the folder that becomes its data package: the built
-# content's scenes, clips, atlas layout and sounds (none of the build system's own files, and
+# content's scenes, clips, atlas layout and sounds (music as its descriptions; none of the build system's own files, and
 # not the atlas pictures: the browser draws the pages), every file of a second folder (the
 # glyph atlas), and the sprites' SVGs under art/. The stamp file is touched only when something
 # changed, so the game is linked again only then.
@@ -15,7 +15,8 @@ if(NOT EXISTS ${FROM}/project.json)
   message(FATAL_ERROR "stage_content.cmake: ${FROM} holds no built content (project.json)")
 endif()
 
-file(GLOB_RECURSE wanted RELATIVE ${FROM} ${FROM}/*.json ${FROM}/*.png ${FROM}/*.wav ${FROM}/*.ogg)
+file(GLOB_RECURSE wanted RELATIVE ${FROM} ${FROM}/*.json ${FROM}/*.png ${FROM}/*.wav ${FROM}/*.ogg
+     ${FROM}/sounds/*.txt)
 list(FILTER wanted EXCLUDE REGEX "(^|/)CMakeFiles/")
 list(FILTER wanted EXCLUDE REGEX "^atlas[0-9]+\\.png$")
 set(sources)

@@ -28,16 +28,22 @@ function noise(length, seed) {
 
 let sites = 0;
 // A site whose data package holds these files ({path: bytes}); `quoted` writes the table's
-// keys in quotes (an unminified script), else bare (closure's output).
+// keys in quotes (an unminified script), else bare (closure's output), where closure also
+// writes a round number short: 690000 as 69E4.
 function makeSite(files, { quoted = false, tableEnd = null } = {}) {
   const dir = join(scratch, `site${++sites}`);
   mkdirSync(dir);
   const key = (k) => (quoted ? `"${k}"` : k);
+  const number = (n) => {
+    if (quoted || n === 0) return `${n}`;
+    const zeros = /0*$/.exec(`${n}`)[0].length;
+    return zeros >= 3 ? `${n / 10 ** zeros}E${zeros}` : `${n}`;
+  };
   let at = 0;
   const entries = Object.entries(files).map(([path, bytes]) => {
-    const entry = `{${key("filename")}:"${path}",${key("start")}:${at},${key("end")}:${
+    const entry = `{${key("filename")}:"${path}",${key("start")}:${number(at)},${key("end")}:${number(
       at + bytes.length
-    }}`;
+    )}}`;
     at += bytes.length;
     return entry;
   });
@@ -62,6 +68,7 @@ function check(dist, record, ...extra) {
   return { status: run.status, out: run.stdout, err: run.stderr };
 }
 
+// The first picture ends at 4000, which closure's table writes 4E3.
 const baseFiles = () => ({
   "/content/atlas0.png": noise(4000, 1),
   "/content/atlas.json": Buffer.from('{"pages":["atlas0.png"]}'),

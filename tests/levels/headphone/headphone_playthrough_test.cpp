@@ -123,7 +123,7 @@ TEST_F(ByTheNewScrews, HandlersOnlySwipeWhileTheSettingsPanelIsOpenAndWorkAfterI
   EXPECT_FALSE(object("Controls View").activeSelf());
   EXPECT_FALSE(object("Back View").activeSelf());
   EXPECT_FALSE(object("Controls View/New Button 1").activeSelf());
-  EXPECT_EQ(object("Inside View/Grease").localScale().x, 0.05f);
+  EXPECT_EQ(object("Inside View/Grease").localScale().x, 0.0f);  // not grown
   EXPECT_EQ(w().activeScene(), 8);
   EXPECT_TRUE(object("Inside View/Cup Screws/Cup Screw 1").get<Collider>()->enabled());
 

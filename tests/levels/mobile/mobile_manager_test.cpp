@@ -37,7 +37,7 @@ TEST_F(MobileController, TheOldFilmPeelsInThreePressesAndTheNewOneSlidesIn) {
   EXPECT_NEAR(timeOf(LogKind::Sound, "Task Complete") - pressed, 0, 1.0 / 60 + 1e-6);
   EXPECT_EQ(m.EndParticle->get<ParticleEffect>()->timesPlayed(), 1);
   seconds(1);
-  EXPECT_EQ(m.newProtector->worldPosition(), (Vec3{6.19f, -3.33f, 0}));
+  EXPECT_EQ(m.newProtector->worldPosition(), (Vec3{6.19f, -0.68f, 0}));
 }
 
 TEST_F(MobileController, TheNewFilmSettlesInTwoPressesAndOpensTheDisplaySwitch) {

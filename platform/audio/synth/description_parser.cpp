@@ -1,4 +1,4 @@
-#include "tools/soundmaker/description_parser.h"
+#include "platform/audio/synth/description_parser.h"
 
 #include <cmath>
 #include <cstdlib>

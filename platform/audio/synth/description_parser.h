@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/soundmaker/sound_description.h"
+#include "platform/audio/synth/sound_description.h"
 
 namespace fb::soundmaker {
 

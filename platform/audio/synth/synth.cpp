@@ -1,4 +1,4 @@
-#include "tools/soundmaker/synth.h"
+#include "platform/audio/synth/synth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,23 @@ namespace fb::soundmaker {
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
-constexpr double kMaxSeconds = 60;
+constexpr double kMaxSeconds = 120;
+
+// sin(2 pi phase) for a phase in [0, 1), from a table: the game makes a minute of music at
+// load, and std::sin was most of that time. Interpolated, it is off by less than 1e-6, far
+// below what 16-bit samples resolve.
+double sineOfPhase(double phase) {
+  constexpr int kSize = 4096;
+  static const std::vector<double> table = [] {
+    std::vector<double> values(kSize + 1);
+    for (int i = 0; i <= kSize; ++i) values[static_cast<size_t>(i)] = std::sin(kTwoPi * i / kSize);
+    return values;
+  }();
+  const double at = phase * kSize;
+  const auto index = static_cast<size_t>(at);
+  const double share = at - static_cast<double>(index);
+  return table[index] + (table[index + 1] - table[index]) * share;
+}
 
 // Softens the jump of a square or saw wave so it does not fold back as harsh high tones.
 double polyBlep(double phase, double step) {
@@ -56,11 +72,16 @@ class Filter {
  public:
   Filter(FilterKind kind, double q) : kind_(kind), k_(1 / q) {}
   double process(double x, double cutoff, int rate) {
-    const double fc = std::min(cutoff, 0.45 * rate);
-    const double g = std::tan(std::numbers::pi * fc / rate);
-    const double a1 = 1 / (1 + g * (g + k_));
-    const double a2 = g * a1;
-    const double a3 = g * a2;
+    // The coefficients only change with the cutoff, which most layers hold still.
+    if (cutoff != cutoff_) {
+      cutoff_ = cutoff;
+      const double fc = std::min(cutoff, 0.45 * rate);
+      const double g = std::tan(std::numbers::pi * fc / rate);
+      a1_ = 1 / (1 + g * (g + k_));
+      a2_ = g * a1_;
+      a3_ = g * a2_;
+    }
+    const double a1 = a1_, a2 = a2_, a3 = a3_;
     const double v3 = x - ic2_;
     const double v1 = a1 * ic1_ + a2 * v3;
     const double v2 = ic2_ + a2 * ic1_ + a3 * v3;
@@ -82,6 +103,8 @@ class Filter {
  private:
   FilterKind kind_;
   double k_;
+  double cutoff_ = -1;
+  double a1_ = 0, a2_ = 0, a3_ = 0;
   double ic1_ = 0, ic2_ = 0;
 };
 
@@ -113,7 +136,7 @@ double sweep(double from, std::optional<double> to, double share) {
 double oscillator(Wave wave, double phase, double step, double duty) {
   switch (wave) {
     case Wave::Sine:
-      return std::sin(kTwoPi * phase);
+      return sineOfPhase(phase);
     case Wave::Square: {
       double value = phase < duty ? 1.0 : -1.0;
       value += polyBlep(phase, step);
@@ -199,25 +222,35 @@ double songBeats(const SoundDescription& sound) {
 
 }  // namespace
 
-std::optional<AudioClip> render(const SoundDescription& sound, std::string* error) {
+namespace {
+
+struct Layout {
+  std::vector<Voice> voices;  // the free voices and every track's notes
+  size_t count = 0;           // samples
+};
+
+std::optional<Layout> layOut(const SoundDescription& sound, std::string* error) {
   const int rate = sound.rate;
   const double secondsPerBeat = 60.0 / sound.tempo;
   const double beats = songBeats(sound);
 
-  std::vector<Voice> voices = sound.voices;
-  for (const Track& track : sound.tracks) addTrackVoices(track, beats, secondsPerBeat, voices);
+  Layout layout;
+  layout.voices = sound.voices;
+  for (const Track& track : sound.tracks) {
+    addTrackVoices(track, beats, secondsPerBeat, layout.voices);
+  }
 
   auto samplesOf = [rate](double seconds) {
     return static_cast<size_t>(std::lround(seconds * rate));
   };
-  size_t count = 0;
+  size_t& count = layout.count;
   if (sound.length) {
     count = samplesOf(*sound.length);
   } else if (sound.loop && !sound.tracks.empty()) {
     count = samplesOf(beats * secondsPerBeat);
   } else {
     // Counted the way layers are placed below, so the last one is never cut by rounding.
-    for (const Voice& voice : voices) {
+    for (const Voice& voice : layout.voices) {
       const double lastStart = voice.start + (voice.repeat - 1) * voice.every;
       count = std::max(count, samplesOf(lastStart) + samplesOf(voice.length));
     }
@@ -227,9 +260,29 @@ std::optional<AudioClip> render(const SoundDescription& sound, std::string* erro
     return std::nullopt;
   }
   if (count > samplesOf(kMaxSeconds)) {
-    if (error) *error = "the sound is longer than a minute";
+    if (error) *error = "the sound is longer than two minutes";
     return std::nullopt;
   }
+  return layout;
+}
+
+}  // namespace
+
+std::optional<size_t> renderedSamples(const SoundDescription& sound, std::string* error) {
+  std::optional<Layout> layout = layOut(sound, error);
+  if (!layout) return std::nullopt;
+  return layout->count;
+}
+
+std::optional<AudioClip> render(const SoundDescription& sound, std::string* error) {
+  const int rate = sound.rate;
+  auto samplesOf = [rate](double seconds) {
+    return static_cast<size_t>(std::lround(seconds * rate));
+  };
+  std::optional<Layout> layout = layOut(sound, error);
+  if (!layout) return std::nullopt;
+  const std::vector<Voice>& voices = layout->voices;
+  const size_t count = layout->count;
 
   std::vector<double> mix(count);
   for (const Voice& voice : voices) {
