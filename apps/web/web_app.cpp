@@ -216,7 +216,10 @@ void WebApp::tick() {
     return;
   }
   layoutView();  // a scene loaded in this frame may have set another aspect
-  renderer_->render(world, canvas_.width(), canvas_.height());
+  // A frame that changes nothing leaves the canvas alone: the browser goes on showing it.
+  renderer_->render(world, canvas_.width(), canvas_.height(),
+                    showAll_ ? render::Renderer::Show::Always : render::Renderer::Show::IfChanged);
+  showAll_ = false;
   if (++renderedFrames_ == 1) {
     startupTimes_.firstFrameMs = emscripten_get_now() - firstFrameMark_;
     pageFirstFrame(startupTimes_);
@@ -273,6 +276,7 @@ void WebApp::pageHidden() {
 
 void WebApp::pageShown() {
   clockReset_ = true;
+  showAll_ = true;
   pageAudio(true);
   emscripten_resume_main_loop();
 }

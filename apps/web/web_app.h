@@ -85,6 +85,7 @@ class WebApp {
   Rect shownPicture_;  // the picture as the page last heard of it
   double lastTick_ = 0;
   bool clockReset_ = true;  // the next frame is the first since start or since the page showed
+  bool showAll_ = true;     // the next frame is drawn onto the canvas even if it changed nothing
   std::optional<double> lostSince_;
   int renderedFrames_ = 0;
   int sceneWaiting_ = -1;  // a scene whose load waits for its pages
