@@ -6,6 +6,7 @@ namespace fb::console {
 
 namespace {
 constexpr Vec3 kTrayInPlace{8.43f, 0, 0};
+constexpr float kArrowBeforeBox = 2.05f;
 constexpr float kTraySeconds = 1;
 
 void enableOwnAnimator(GameObject& item) {
@@ -50,6 +51,14 @@ void Drag_GameConsole::pressReactions() {
   }
   if (rowRuns(ItemType::NewLens)) {
     hide(m->indicator, "indicator");
+    // The cover's arrow points at the cap's box now, on the right of the console.
+    GameObject* arrow = m->ArrowIndicator.get();
+    GameObject* box = myMainObj.get();
+    if (arrow && box) {
+      const Vec3 at = box->worldPosition();
+      arrow->setWorldPosition({at.x - kArrowBeforeBox, at.y, arrow->worldPosition().z});
+      arrow->setLocalRotation(0);
+    }
     show(m->ArrowIndicator, "ArrowIndicator");
   }
   if (rowRuns(ItemType::NewProtector)) show(m->smallArrowRight, "smallArrowRight");
