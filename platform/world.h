@@ -12,6 +12,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/behaviour.h"
+#include "platform/broadphase.h"
 #include "platform/components.h"
 #include "platform/frame_profile.h"
 #include "platform/handle.h"
@@ -293,7 +294,7 @@ class World {
   std::vector<Collider*> colliders_;
   std::vector<Component*> animated_;
   std::vector<Collider*> scratchColliders_;
-  // The trigger pass: live colliders in last step's order along x, and each step's overlaps.
+  // The trigger pass: live colliders in creation order, their boxes, and each step's overlaps.
   struct SweepEntry {
     Rect box;
     Collider* collider;
@@ -307,6 +308,8 @@ class World {
   };
   std::vector<Collider*> sweepColliders_;
   std::vector<SweepEntry> sweep_;
+  std::vector<BroadphaseBox> broadphaseBoxes_;  // by sweep_ entry
+  Broadphase broadphase_;
   std::vector<TriggerHit> hits_;
   std::vector<uint64_t> pairs_;  // last step's keys, sorted
   // Bumped whenever a component is added or freed: trigger script lists are made again.

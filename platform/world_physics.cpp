@@ -19,7 +19,7 @@ void World::refreshSweep() {
   for (Collider* col : colliders_)
     if (!col->destroyed() && col->object().live() && col->isLive())
       scratchColliders_.push_back(col);
-  // The same colliders as last step: keep last step's order, which the moves barely change.
+  // The same colliders as last step: their entries are kept.
   if (scratchColliders_ != sweepColliders_) {
     sweepColliders_.swap(scratchColliders_);
     sweep_.clear();
@@ -32,39 +32,31 @@ void World::refreshSweep() {
     e.trigger = c.isTrigger;
     e.boxShape = c.shape == Collider::Shape::Box;
   }
-  // Insertion sort by the left edge: nearly sorted already, so close to one pass.
-  for (size_t i = 1; i < sweep_.size(); ++i) {
-    if (sweep_[i - 1].box.minX <= sweep_[i].box.minX) continue;
-    const SweepEntry moving = sweep_[i];
-    size_t j = i;
-    for (; j > 0 && sweep_[j - 1].box.minX > moving.box.minX; --j) sweep_[j] = sweep_[j - 1];
-    sweep_[j] = moving;
-  }
+  broadphaseBoxes_.clear();
+  for (const SweepEntry& e : sweep_) broadphaseBoxes_.push_back({e.box, e.trigger});
 }
 
 void World::findTriggerPairs() {
-  // Sweep along x: only colliders whose x ranges overlap are tested, on y first (the cheaper
-  // reject: most neighbours along x are in another row).
   hits_.clear();
-  const size_t n = sweep_.size();
-  for (size_t i = 0; i < n; ++i) {
-    const SweepEntry& a = sweep_[i];
-    for (size_t j = i + 1; j < n && sweep_[j].box.minX <= a.box.maxX; ++j) {
-      const SweepEntry& b = sweep_[j];
-      if (b.box.minY > a.box.maxY || a.box.minY > b.box.maxY) continue;
-      if (!a.trigger && !b.trigger) continue;
-      if (a.object == b.object) continue;
-      if (!a.box.overlaps(b.box)) continue;
-      // Boxes are tested by their bounds; only circles need the finer test.
-      if (!(a.boxShape && b.boxShape) && !a.collider->overlaps(*b.collider)) continue;
-      if (a.trigger)
-        hits_.push_back({pairKey(*a.collider, *b.collider), a.collider->id(), b.collider->id()});
-      if (b.trigger)
-        hits_.push_back({pairKey(*b.collider, *a.collider), b.collider->id(), a.collider->id()});
-    }
+  for (const BroadphasePair& p : broadphase_.findPairs(broadphaseBoxes_)) {
+    const SweepEntry& a = sweep_[p.trigger];
+    const SweepEntry& b = sweep_[p.other];
+    if (a.object == b.object) continue;
+    // Boxes are tested by their bounds; only circles need the finer test.
+    if (!(a.boxShape && b.boxShape) && !a.collider->overlaps(*b.collider)) continue;
+    hits_.push_back({pairKey(*a.collider, *b.collider), a.collider->id(), b.collider->id()});
   }
-  std::sort(hits_.begin(), hits_.end(),
-            [](const TriggerHit& x, const TriggerHit& y) { return x.key < y.key; });
+  // The broadphase answers trigger by trigger in creation order: sorting each trigger's own
+  // hits is then enough, and cheaper than sorting them all.
+  const auto byKey = [](const TriggerHit& x, const TriggerHit& y) { return x.key < y.key; };
+  for (auto from = hits_.begin(); from != hits_.end();) {
+    auto to = from + 1;
+    while (to != hits_.end() && to->key >> 32 == from->key >> 32) ++to;
+    std::sort(from, to, byKey);
+    from = to;
+  }
+  if (!std::is_sorted(hits_.begin(), hits_.end(), byKey))
+    std::sort(hits_.begin(), hits_.end(), byKey);
 }
 
 const std::vector<SlotId>& World::triggerScripts(Collider& trigger) {

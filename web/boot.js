@@ -31,8 +31,27 @@
     console.error("fixbench: " + message);
   }
 
+  // "Try again" drops the copies kept for offline play first: a damaged one must not be what
+  // the next start is given again. The worker fetches anew what is no longer kept.
   again.addEventListener("click", function () {
-    location.reload();
+    var dropped = window.caches
+      ? caches.keys().then(function (names) {
+          return Promise.all(
+            names
+              .filter(function (name) {
+                return name.indexOf("fixbench-") === 0;
+              })
+              .map(function (name) {
+                return caches.delete(name);
+              })
+          );
+        })
+      : Promise.resolve();
+    dropped
+      .catch(function () {})
+      .then(function () {
+        location.reload();
+      });
   });
 
   // --- Sound. Browsers keep every AudioContext suspended until the player touches the page,
@@ -167,6 +186,87 @@
     }
   }
 
+  // --- Saved progress: IndexedDB, whose strict transactions are on disk when they report
+  // done (localStorage reaches the disk whenever the browser gets to it, so a browser killed
+  // soon after an unlock lost it). Opened beside the download; the game reads the items
+  // read here and writes through platform/device/web/browser_storage.cpp. The item an
+  // earlier version kept in localStorage is carried over once, then removed from there. Where
+  // IndexedDB cannot be opened the game keeps using localStorage.
+  var storeItem = "fixbench.store";
+  function openSaves() {
+    return new Promise(function (resolve) {
+      var opening;
+      try {
+        opening = indexedDB.open("fixbench", 1);
+      } catch (error) {
+        resolve(null);
+        return;
+      }
+      opening.onupgradeneeded = function () {
+        opening.result.createObjectStore("saves");
+      };
+      opening.onerror = function () {
+        console.warn("fixbench: saved progress stays in localStorage: " + opening.error);
+        resolve(null);
+      };
+      opening.onsuccess = function () {
+        var db = opening.result;
+        var items = new Map();
+        var tx = db.transaction("saves", "readwrite", { durability: "strict" });
+        var store = tx.objectStore("saves");
+        var cursor = store.openCursor();
+        var older = null;
+        cursor.onsuccess = function () {
+          var at = cursor.result;
+          if (at) {
+            items.set(String(at.key), at.value);
+            at.continue();
+            return;
+          }
+          if (items.has(storeItem)) return;
+          try {
+            older = localStorage.getItem(storeItem);
+          } catch (error) {
+            older = null;
+          }
+          if (older !== null) {
+            items.set(storeItem, older);
+            store.put(older, storeItem);
+          }
+        };
+        tx.oncomplete = function () {
+          if (older !== null) {
+            try {
+              localStorage.removeItem(storeItem);
+            } catch (error) {
+              // it stays; IndexedDB is read first from now on
+            }
+          }
+          var channel = window.BroadcastChannel ? new BroadcastChannel("fixbench.saves") : null;
+          var saves = { db: db, items: items, channel: channel };
+          // Another tab saved: its text is read, and the game takes it in.
+          if (channel) {
+            channel.onmessage = function (event) {
+              var reading = db.transaction("saves", "readonly").objectStore("saves").get(event.data);
+              reading.onsuccess = function () {
+                if (typeof reading.result !== "string") return;
+                items.set(event.data, reading.result);
+                if (window.Module && Module._fb_web_saves_changed) Module._fb_web_saves_changed();
+              };
+            };
+          }
+          resolve(saves);
+        };
+        tx.onabort = function () {
+          console.warn("fixbench: saved progress stays in localStorage: " + tx.error);
+          resolve(null);
+        };
+      };
+    });
+  }
+  var savesReady = openSaves();
+  var notSavingNotice = document.getElementById("not-saving");
+
   // --- What the game calls on the page (apps/web/web_page.cpp), and what tests and curious
   // players may ask it from the console.
   function ask(name, argument) {
@@ -205,6 +305,15 @@
       }
       fullscreenButton.hidden = true;
       document.getElementById("closed").hidden = false;
+    },
+    saves: null, // IndexedDB and the items read from it, once opened
+    notSaving: function (shown) {
+      notSavingNotice.hidden = !shown;
+    },
+    keepStorage: function () {
+      if (navigator.storage && navigator.storage.persist) {
+        navigator.storage.persist().catch(function () {});
+      }
     },
     reload: function (reason) {
       console.warn("fixbench: starting again: " + reason);
@@ -408,6 +517,23 @@
     return args;
   }
 
+  function hexToBase64(hex) {
+    var bytes = "";
+    for (var i = 0; i + 1 < hex.length; i += 2) {
+      bytes += String.fromCharCode(parseInt(hex.substr(i, 2), 16));
+    }
+    return btoa(bytes);
+  }
+
+  // A script that loads but breaks before the game starts (it was cut short on its way) says
+  // so, instead of leaving the page on "Starting..." for ever.
+  window.addEventListener("error", function (event) {
+    if (fixbench.runtimeAt || !event.filename || event.filename.indexOf("fixbench.js") === -1) {
+      return;
+    }
+    fail("fixbench.js cannot be run (" + event.message + "). Try again.");
+  });
+
   showProgress();
   var wasm = compiled("fixbench.wasm");
   var script = fetchCounted("fixbench.js").then(function (response) {
@@ -416,9 +542,10 @@
       showProgress();
     });
   });
-  Promise.all([script, whole("fixbench.data")])
+  Promise.all([script, whole("fixbench.data"), savesReady])
     .then(function (parts) {
       var data = parts[1];
+      fixbench.saves = parts[2];
       window.Module = {
         canvas: canvas,
         arguments: queryArguments(),
@@ -449,11 +576,15 @@
           fail(String(what));
         },
       };
-      // The script came a moment ago: the browser takes it from its cache.
+      // The script came a moment ago: the browser takes it from its cache, checked against
+      // the digest this page names, so that a damaged copy is refused rather than run half.
       var element = document.createElement("script");
       element.src = url("fixbench.js");
+      if (files["fixbench.js"] && files["fixbench.js"].sha256) {
+        element.integrity = "sha256-" + hexToBase64(files["fixbench.js"].sha256);
+      }
       element.onerror = function () {
-        fail("The download failed (fixbench.js). Check the connection and try again.");
+        fail("fixbench.js cannot be run: it did not load whole. Try again.");
       };
       document.body.appendChild(element);
     })

@@ -56,6 +56,30 @@ export function parseArguments(argv) {
   return options;
 }
 
+// The page's own Content-Security-Policy (the build writes it into index.html), sent as a
+// header with every file, and with what only a header can say: no other site may frame the
+// game. Read again when the page changes.
+const policies = new Map();
+async function policyOf(root) {
+  const page = join(root, "index.html");
+  let key;
+  try {
+    const info = await stat(page);
+    key = `${page}:${info.mtimeMs}:${info.size}`;
+  } catch {
+    return "default-src 'none'";
+  }
+  let policy = policies.get(key);
+  if (!policy) {
+    const text = await readFile(page, "utf8");
+    const meta = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/.exec(text);
+    // A page without one is served under the strictest policy rather than none.
+    policy = (meta ? meta[1] : "default-src 'none'") + "; frame-ancestors 'none'";
+    policies.set(key, policy);
+  }
+  return policy;
+}
+
 // The build's own compressed copy of a file (file.br, file.gz: web/cmake/precompress.mjs),
 // when the browser takes that encoding and the copy is not older than the file.
 async function precompressed(file, info, accepted) {
@@ -109,6 +133,7 @@ async function send(request, response, root) {
   // (the page, the service worker, the manifest and its icons) is checked anew at every use.
   const versioned = new URL(request.url, "http://localhost").searchParams.has("v");
   const headers = {
+    "Content-Security-Policy": await policyOf(root),
     "Content-Type": type,
     "Cache-Control": versioned ? "max-age=3600" : "no-cache",
     "X-Content-Type-Options": "nosniff",

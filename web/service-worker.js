@@ -6,7 +6,7 @@
 // One cache per build, holding the page and the files at the versioned addresses the page asks
 // for. The page comes from the network whenever there is one (it names the newest build's
 // files); the kept page only stands in for a network that fails. Versioned files never change,
-// so they come from the cache first.
+// so they come from the cache first, each checked against its SHA-256 before it is served.
 "use strict";
 
 var offline = /*fixbench:offline*/;
@@ -108,15 +108,70 @@ function pageFromNetworkOrKept(request) {
   );
 }
 
-function keptOrNetwork(request) {
-  return caches
-    .open(cacheName)
-    .then(function (cache) {
-      return cache.match(request);
+// Each file's SHA-256, as the page names it, by its versioned address.
+var digests = {};
+Object.keys(offline.files).forEach(function (name, i) {
+  digests[fileUrls[i]] = offline.files[name].sha256;
+});
+
+function hex(buffer) {
+  return Array.prototype.map
+    .call(new Uint8Array(buffer), function (byte) {
+      return (byte < 16 ? "0" : "") + byte.toString(16);
     })
-    .then(function (kept) {
-      return kept || fetch(request);
+    .join("");
+}
+
+// Is `response` whole and the very file the page names? Reads a copy of it.
+function isIntact(url, response) {
+  var wanted = digests[url];
+  if (!wanted || !self.crypto || !crypto.subtle) return Promise.resolve(true);
+  return response
+    .clone()
+    .arrayBuffer()
+    .then(function (buffer) {
+      return crypto.subtle.digest("SHA-256", buffer);
+    })
+    .then(function (digest) {
+      return hex(digest) === wanted;
     });
+}
+
+// From the network; kept again when it is intact, so a damaged copy is mended by this visit.
+function fetchAndKeep(cache, request) {
+  return fetch(request).then(function (response) {
+    if (!response.ok) return response;
+    return isIntact(request.url, response)
+      .then(function (intact) {
+        if (intact) return cache.put(request, response.clone());
+      })
+      .catch(function () {})
+      .then(function () {
+        return response;
+      });
+  });
+}
+
+// Versioned files never change, so the kept copy is served, once it is checked against the
+// digest the page names: a copy cut short or damaged on the phone is dropped and the file is
+// fetched again.
+function keptOrNetwork(request) {
+  return caches.open(cacheName).then(function (cache) {
+    return cache.match(request).then(function (kept) {
+      if (!kept) return fetchAndKeep(cache, request);
+      return isIntact(request.url, kept).then(
+        function (intact) {
+          if (intact) return kept;
+          return cache.delete(request).then(function () {
+            return fetchAndKeep(cache, request);
+          });
+        },
+        function () {
+          return fetchAndKeep(cache, request);
+        }
+      );
+    });
+  });
 }
 
 self.addEventListener("fetch", function (event) {

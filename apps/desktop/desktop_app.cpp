@@ -12,6 +12,7 @@
 
 #include "apps/common/game.h"
 #include "apps/desktop/desktop_boot.h"
+#include "apps/desktop/frame_pacer.h"
 #include "apps/desktop/frame_shot.h"
 #include "apps/desktop/play_script.h"
 #include "apps/desktop/play_session.h"
@@ -148,6 +149,7 @@ int runDesktop(const DesktopOptions& options, Clock::time_point processStart) {
     complain(error);
     return 1;
   }
+  renderer->setFramebufferKept(window.keepsBackBuffer());
   booted->prefetch->uploadTo(*renderer);
   const double texturesMs = millisecondsSince(processStart);
 
@@ -157,6 +159,9 @@ int runDesktop(const DesktopOptions& options, Clock::time_point processStart) {
     exitAtOnce(progress, playInWindow(*script, {options.stepShotsDir}, game, window, *renderer));
 
   double last = window.seconds();
+  // A frame that changes nothing is not shown, so no swap waits for the screen: the loop then
+  // sleeps for the rest of a 60th of a second.
+  FramePacer pacer(1.0 / 60);
   WindowAttention attention;
   bool paused = false;
   while (!window.closeRequested() && !game.app().quitRequested()) {
@@ -175,8 +180,15 @@ int runDesktop(const DesktopOptions& options, Clock::time_point processStart) {
     last = now;
     game.frame(dt);
     progress.tellOnce(window);
-    renderer->render(world, window.framebufferWidth(), window.framebufferHeight());
-    window.swapBuffers();
+    const auto show = window.takeRedrawRequest() || options.exitAfterFirstFrame
+                          ? render::Renderer::Show::Always
+                          : render::Renderer::Show::IfChanged;
+    if (renderer->render(world, window.framebufferWidth(), window.framebufferHeight(), show)) {
+      window.swapBuffers();
+      pacer.restart();
+    } else {
+      pacer.wait();
+    }
     if (options.exitAfterFirstFrame) {
       glFinish();
       std::printf(

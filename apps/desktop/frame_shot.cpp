@@ -8,20 +8,22 @@
 namespace fb {
 namespace {
 
-void renderLetterboxed(World& world, const GlfwWindow& window, render::Renderer& renderer) {
+bool renderLetterboxed(World& world, const GlfwWindow& window, render::Renderer& renderer,
+                       render::Renderer::Show show) {
   Camera& camera = world.camera();
   const Rect kept = camera.viewport;
   const int w = window.framebufferWidth(), h = window.framebufferHeight();
   camera.viewport = render::letterbox(w, h, camera.aspect);
-  renderer.render(world, w, h);
+  const bool drawn = renderer.render(world, w, h, show);
   camera.viewport = kept;
+  return drawn;
 }
 
 }  // namespace
 
 bool writeFrameShot(World& world, const GlfwWindow& window, render::Renderer& renderer,
                     const std::string& path, std::string* error) {
-  renderLetterboxed(world, window, renderer);
+  renderLetterboxed(world, window, renderer, render::Renderer::Show::Always);
   return render::writeFramebufferPng(window.framebufferWidth(), window.framebufferHeight(), path,
                                      error);
 }
@@ -33,8 +35,10 @@ void drawAndShow(World& world, GlfwWindow& window, render::Renderer& renderer) {
   window.pollInto(world);
   world.camera().viewport = viewport;
   world.input() = input;
-  renderLetterboxed(world, window, renderer);
-  window.swapBuffers();
+  const auto show = window.takeRedrawRequest() ? render::Renderer::Show::Always
+                                               : render::Renderer::Show::IfChanged;
+  // A frame the same as the last is not shown again: the window still shows it.
+  if (renderLetterboxed(world, window, renderer, show)) window.swapBuffers();
 }
 
 }  // namespace fb

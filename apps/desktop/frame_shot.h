@@ -16,8 +16,9 @@ class Renderer;
 bool writeFrameShot(World& world, const GlfwWindow& window, render::Renderer& renderer,
                     const std::string& path, std::string* error);
 
-// Handles the window's events (close, F11), draws the world letterboxed and shows it. The
-// game's input and viewport are left as they were: a scripted player sets them.
+// Handles the window's events (close, F11), draws the world letterboxed and shows it, unless
+// the picture is the one the window shows already. The game's input and viewport are left as
+// they were: a scripted player sets them.
 void drawAndShow(World& world, GlfwWindow& window, render::Renderer& renderer);
 
 }  // namespace fb

@@ -1,45 +1,16 @@
 #include "apps/desktop/play_session.h"
 
-#include <chrono>
 #include <filesystem>
 #include <iostream>
-#include <thread>
 
 #include "apps/common/game.h"
+#include "apps/desktop/frame_pacer.h"
 #include "apps/desktop/frame_shot.h"
 #include "apps/sim/player.h"
 #include "platform/device/glfw/glfw_window.h"
 #include "platform/render/renderer.h"
 
 namespace fb {
-namespace {
-
-// The simulator's default frame rate, so a script plays out exactly as it does there.
-
-using Clock = std::chrono::steady_clock;
-
-// Sleeps until each frame is due, so a watched script runs at the speed a player would see.
-// A slow frame is not caught up on: the next one is due a step after it.
-class FramePacer {
- public:
-  explicit FramePacer(double seconds)
-      : step_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds))),
-        due_(Clock::now()) {}
-  void wait() {
-    due_ += step_;
-    const Clock::time_point now = Clock::now();
-    if (due_ > now)
-      std::this_thread::sleep_until(due_);
-    else
-      due_ = now;
-  }
-
- private:
-  Clock::duration step_;
-  Clock::time_point due_;
-};
-
-}  // namespace
 
 int playInWindow(const PlayScript& script, const PlaySettings& settings, Game& game,
                  GlfwWindow& window, render::Renderer& renderer) {
@@ -65,6 +36,7 @@ int playInWindow(const PlayScript& script, const PlaySettings& settings, Game& g
   };
 
   sim::Player player(game, kPlayFps, std::cout, std::cerr, script.name);
+  // Sleeps until each frame is due, so a watched script runs at the speed a player would see.
   FramePacer pacer(1.0 / kPlayFps);
   player.afterFrame = [&] {
     drawAndShow(world, window, renderer);

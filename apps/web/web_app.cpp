@@ -13,6 +13,7 @@
 #include "platform/render/viewport.h"
 #include "shell/loading_scene.h"
 #include "shell/scene_flow.h"
+#include "shell/store_keys.h"
 
 namespace fb::web {
 namespace {
@@ -27,6 +28,9 @@ constexpr double kRestoreWaitMs = 4000;
 constexpr double kFrameWorkMs = 13;
 constexpr double kArtLeastMs = 2, kArtMostMs = 8;
 constexpr double kArtWaitingBudgetMs = 12;
+
+// How often a save that failed is tried again.
+constexpr double kSaveRetryMs = 3000;
 
 constexpr const char* kGlyphPng = "/content/glyphs.png";
 constexpr const char* kGlyphJson = "/content/glyphs.json";
@@ -50,8 +54,17 @@ std::unique_ptr<WebApp> WebApp::start(const WebOptions& options, std::string* er
   log.setKeep(false);
   log.setListener(onLogEntry);
   // Made once the log reaches the console, so a damaged or unreadable store is reported.
+  if (BrowserSaves::available()) {
+    app->storage_ = std::make_unique<BrowserSaves>();
+  } else {
+    app->storage_ = std::make_unique<BrowserLocalStorage>();
+  }
   app->store_ = std::make_unique<LocalStorageStore>(
-      app->storage_, [sink = &log](std::string_view warning) { sink->warn(warning); });
+      *app->storage_, [sink = &log](std::string_view warning) { sink->warn(warning); });
+  BrowserSaves::listen({[store = app->store_.get()](bool committed, std::string_view message) {
+                          store->writeOutcome(committed, message);
+                        },
+                        [store = app->store_.get()] { store->takeInStored(); }});
   game.useStore(*app->store_);
   game.setAudio(
       openAudioDevice(options.mute, [sink = &log](std::string_view line) { sink->warn(line); }));
@@ -186,6 +199,7 @@ void WebApp::tick() {
   pointer_.takeInto(world.input());
   const int scene = world.activeScene();
   game_.frame(dt);
+  keepSaving(now);
   if (game_.app().quitRequested()) {
     stopped_ = true;
     emscripten_cancel_main_loop();
@@ -202,7 +216,10 @@ void WebApp::tick() {
     return;
   }
   layoutView();  // a scene loaded in this frame may have set another aspect
-  renderer_->render(world, canvas_.width(), canvas_.height());
+  // A frame that changes nothing leaves the canvas alone: the browser goes on showing it.
+  renderer_->render(world, canvas_.width(), canvas_.height(),
+                    showAll_ ? render::Renderer::Show::Always : render::Renderer::Show::IfChanged);
+  showAll_ = false;
   if (++renderedFrames_ == 1) {
     startupTimes_.firstFrameMs = emscripten_get_now() - firstFrameMark_;
     pageFirstFrame(startupTimes_);
@@ -219,6 +236,29 @@ void WebApp::tick() {
   if (world.activeScene() == scene) art_->frameTook(emscripten_get_now() - now);
 }
 
+void WebApp::keepSaving(double now) {
+  // A save that failed (storage full, switched off) is tried again every few seconds, so that
+  // progress is kept as soon as there is room again, not only at the next unlock.
+  if (store_->notSaving() && now - lastSaveTry_ > kSaveRetryMs) {
+    lastSaveTry_ = now;
+    store_->saveIfPending();
+  }
+  if (store_->notSaving() != noticeShown_) {
+    noticeShown_ = store_->notSaving();
+    pageNotSaving(noticeShown_);
+  }
+  // Once there is progress to lose, the browser is asked not to clear the site's storage when
+  // the phone runs short of room.
+  if (!persistenceAsked_) {
+    for (std::string_view key : store_keys::kUnlockKeys) {
+      if (store_->get(key) == 0) continue;
+      persistenceAsked_ = true;
+      pageKeepStorage();
+      break;
+    }
+  }
+}
+
 void WebApp::packArrived(const std::string& name, std::string_view bytes) {
   if (content_->arrived(name, bytes)) art_->contentArrived();
 }
@@ -228,6 +268,7 @@ void WebApp::packFailed(const std::string& name) {
 }
 
 void WebApp::pageHidden() {
+  store_->saveIfPending();  // the page may be closing
   emscripten_pause_main_loop();
   pointer_.cancel();
   pageAudio(false);
@@ -235,6 +276,7 @@ void WebApp::pageHidden() {
 
 void WebApp::pageShown() {
   clockReset_ = true;
+  showAll_ = true;
   pageAudio(true);
   emscripten_resume_main_loop();
 }

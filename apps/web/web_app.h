@@ -67,7 +67,10 @@ class WebApp {
   bool artReady();
   std::vector<int> scenesToDraw();
 
-  BrowserLocalStorage storage_;
+  // Saves failed now and then, the page's notice, and the browser asked to keep the storage.
+  void keepSaving(double now);
+
+  std::unique_ptr<KeyValueStorage> storage_;
   std::unique_ptr<LocalStorageStore> store_;  // declared before the game, which uses it to its end
   Game game_;
   WebCanvas canvas_;
@@ -82,11 +85,15 @@ class WebApp {
   Rect shownPicture_;  // the picture as the page last heard of it
   double lastTick_ = 0;
   bool clockReset_ = true;  // the next frame is the first since start or since the page showed
+  bool showAll_ = true;     // the next frame is drawn onto the canvas even if it changed nothing
   std::optional<double> lostSince_;
   int renderedFrames_ = 0;
   int sceneWaiting_ = -1;  // a scene whose load waits for its pages
   double sceneWaitingSince_ = 0;
   bool stopped_ = false;
+  double lastSaveTry_ = 0;
+  bool noticeShown_ = false;
+  bool persistenceAsked_ = false;
 };
 
 }  // namespace fb::web

@@ -84,6 +84,14 @@ void pageQuit() {
   call("quit");
 }
 
+void pageNotSaving(bool shown) {
+  call("notSaving", shown ? "1" : "");
+}
+
+void pageKeepStorage() {
+  call("keepStorage");
+}
+
 void pageReload(std::string_view reason) {
   call("reload", reason);
 }

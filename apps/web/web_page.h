@@ -24,6 +24,10 @@ void pageFailed(std::string_view message);
 void pageQuit();
 // Starts the page again (the progress is in localStorage already).
 void pageReload(std::string_view reason);
+// Shows or hides the page's notice that progress is not being saved.
+void pageNotSaving(bool shown);
+// Asks the browser to keep the site's storage when the phone runs short of room.
+void pageKeepStorage();
 // Pauses or resumes every sound of the page.
 void pageAudio(bool running);
 // Where the picture is on the page now, in CSS pixels (the full-screen button keeps off it).

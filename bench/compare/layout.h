@@ -25,6 +25,21 @@ inline std::vector<BoxSpec> triggerLayout() {
   return boxes;
 }
 
+// `count` boxes for the scaling rows, at the same density whatever the count: on a grid of
+// half a unit, in a square or in a strip two rows high; every fifth a trigger area, every
+// second moving back and forth (so it passes over its neighbours).
+inline std::vector<BoxSpec> scaledLayout(int count, bool strip) {
+  const int columns = strip ? (count + 1) / 2 : static_cast<int>(std::ceil(std::sqrt(count)));
+  std::vector<BoxSpec> boxes;
+  for (int n = 0; n < count; ++n) {
+    const int column = n % columns, row = n / columns;
+    boxes.push_back({static_cast<float>(column) * 0.5f + 0.07f * static_cast<float>(n % 3),
+                     static_cast<float>(row) * 0.5f + 0.05f * static_cast<float>(n % 4), 0.41f,
+                     0.41f, n % 5 == 0, n % 2 == 0});
+  }
+  return boxes;
+}
+
 inline float moverOffset(int step, int n) {
   return 0.6f * std::sin(0.05f * static_cast<float>(step) + static_cast<float>(n));
 }

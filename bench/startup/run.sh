@@ -5,9 +5,7 @@
 #
 # BUILD_DIR (default build/release) holds bin/fixbench, bin/bare_window, bin/startup_bench and
 # the built content.
-# Xvfb runs with -noreset: without it, it resets itself whenever its last client leaves, and the
-# next client's glfwInit then takes three or four times as long, which would land on whichever
-# program ran next. Sound goes to OpenAL's null driver. The game's data folder is made fresh
+# The display is the benchmark's own (bench/own_display.sh). Sound goes to OpenAL's null driver. The game's data folder is made fresh
 # and primed by one start, which closes the first-start policy panel, as on every later start.
 set -euo pipefail
 
@@ -24,38 +22,9 @@ for program in fixbench bare_window startup_bench; do
   fi
 done
 
-display=""
-for n in $(seq 70 199); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-    display=$n
-    break
-  fi
-done
-if [ -z "$display" ]; then
-  echo "run.sh: no free X display number" >&2
-  exit 1
-fi
-
-work="$(mktemp -d)"
-Xvfb ":$display" -screen 0 1280x720x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-cleanup() {
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do
-  [ -e "/tmp/.X11-unix/X$display" ] && break
-  sleep 0.05
-done
-if [ ! -e "/tmp/.X11-unix/X$display" ]; then
-  echo "run.sh: Xvfb did not start:" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-fi
-
-export DISPLAY=":$display" ALSOFT_DRIVERS=null
+# shellcheck source=bench/own_display.sh
+. "$root/bench/own_display.sh"
+own_display 1280x720
 # Every game run reads this build's content, also a game built from an older commit
 # (--game-before).
 export FIXBENCH_CONTENT="$build/content"

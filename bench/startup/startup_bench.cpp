@@ -28,6 +28,7 @@ struct Run {
   double ownFigureMs = 0;   // what the program says, counted from its main()
   double exitMs = 0;        // from the first-frame line to the process's end
   double peakMegabytes = 0;
+  double cpuMs = 0;  // user + system time of the whole run, every thread (it exits at once)
   std::string line;
 };
 
@@ -100,6 +101,10 @@ std::optional<Run> runOnce(const Command& command) {
     run.exitMs = millisecondsBetween(*firstFrame, ended);
   }
   run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+  const auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+  };
+  run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
   return run;
 }
 
@@ -224,6 +229,13 @@ int main(int argc, char** argv) {
   printRow("game, its own figure", "ms", column(gameRuns, &Run::ownFigureMs));
   printRow("bare window, first frame to exit", "ms", column(bareRuns, &Run::exitMs));
   printRow("game, first frame to exit", "ms", column(gameRuns, &Run::exitMs));
+  // The CPU time of the whole run beside its wall time: the game boots on other threads while
+  // the window opens, so it may use more CPU than its first frame's wall time.
+  printRow("bare window, CPU time of the run", "ms", column(bareRuns, &Run::cpuMs));
+  printRow("game, CPU time of the run", "ms", column(gameRuns, &Run::cpuMs));
+  printRow("bare window + quad, CPU of the run", "ms", column(drawingRuns, &Run::cpuMs));
+  std::printf("  game / bare window, CPU time of the run: %.2f of the medians\n",
+              median(column(gameRuns, &Run::cpuMs)) / median(column(bareRuns, &Run::cpuMs)));
   const auto printRatio = [&](const char* what, const std::vector<Run>& base) {
     std::vector<double> ratios;
     for (size_t i = 0; i < gameRuns.size(); ++i)
@@ -243,6 +255,7 @@ int main(int argc, char** argv) {
     std::printf("  the game before: %s\n", beforeRuns.back().line.c_str());
     printRow("game before, spawn to first frame", "ms", column(beforeRuns, &Run::firstFrameMs));
     printRow("game before, first frame to exit", "ms", column(beforeRuns, &Run::exitMs));
+    printRow("game before, CPU time of the run", "ms", column(beforeRuns, &Run::cpuMs));
     printRatio("game before", beforeRuns);
   }
 

@@ -46,6 +46,13 @@ class FrameGeometry {
   const std::vector<uint16_t>& indices() const { return indices_; }
   const std::vector<Batch>& batches() const { return batches_; }
   size_t shapeCount() const { return shapes_.size(); }
+  // The shapes as they were added, in painter's order.
+  int shapeTexture(size_t i) const { return shapes_[i].texture; }
+  bool shapeIsStrip(size_t i) const { return shapes_[i].strip; }
+  const Rect& shapeBounds(size_t i) const { return shapes_[i].bounds; }
+  std::span<const Vertex> shapeVertices(size_t i) const {
+    return {staged_.data() + shapes_[i].firstVertex, shapes_[i].vertexCount};
+  }
 
  private:
   struct Shape {

@@ -13,27 +13,6 @@ namespace {
 
 using nlohmann::json;
 
-// Accepts everything and only remembers why the parse failed.
-struct ErrorLocator {
-  std::string message;
-  bool null() { return true; }
-  bool boolean(bool) { return true; }
-  bool number_integer(json::number_integer_t) { return true; }
-  bool number_unsigned(json::number_unsigned_t) { return true; }
-  bool number_float(json::number_float_t, const json::string_t&) { return true; }
-  bool string(json::string_t&) { return true; }
-  bool binary(json::binary_t&) { return true; }
-  bool start_object(std::size_t) { return true; }
-  bool key(json::string_t&) { return true; }
-  bool end_object() { return true; }
-  bool start_array(std::size_t) { return true; }
-  bool end_array() { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
-    message = ex.what();
-    return false;
-  }
-};
-
 // "at line 3, column 14: syntax error ..." out of the parser's message, printable and short.
 std::string describeParseError(std::string what) {
   const std::string marker = "parse error ";
@@ -74,31 +53,39 @@ bool nestingWithin(std::string_view text, int maxDepth, int& line) {
 }
 
 // The parser keeps the last of two equal keys and says nothing; content says each key once,
-// as it never has a key that is ignored. Reports every repeated key where it stands.
+// as it never has a key that is ignored. A first pass over the text, without building anything,
+// reports every repeated key where it stands, and why the text is not JSON when it is not.
+// It takes time in proportion to the text (the parser's own callback rescans the enclosing
+// container at the end of every object, which grew as the square of the object count).
 class RepeatedKeys {
  public:
   explicit RepeatedKeys(const Site& root) : root_(root) {}
   bool found() const { return found_; }
+  const std::string& parseError() const { return parseError_; }
 
-  bool operator()(int, json::parse_event_t event, json& parsed) {
-    switch (event) {
-      case json::parse_event_t::object_start:
-      case json::parse_event_t::array_start:
-        open(event == json::parse_event_t::object_start);
-        break;
-      case json::parse_event_t::key:
-        if (!frames_.empty() && parsed.is_string()) see(parsed.get_ref<const std::string&>());
-        break;
-      case json::parse_event_t::value:
-        elementDone();
-        break;
-      case json::parse_event_t::object_end:
-      case json::parse_event_t::array_end:
-        if (!frames_.empty()) frames_.pop_back();
-        elementDone();
-        break;
+  bool null() { return elementDone(); }
+  bool boolean(bool) { return elementDone(); }
+  bool number_integer(json::number_integer_t) { return elementDone(); }
+  bool number_unsigned(json::number_unsigned_t) { return elementDone(); }
+  bool number_float(json::number_float_t, const json::string_t&) { return elementDone(); }
+  bool string(json::string_t&) { return elementDone(); }
+  bool binary(json::binary_t&) { return elementDone(); }
+  bool start_object(std::size_t) { return open(true); }
+  bool key(json::string_t& key) {
+    Frame& f = frames_.back();
+    if (!f.keys.insert(key).second) {
+      (f.site / key).error("key \"" + key + "\" appears more than once in this object");
+      found_ = true;
     }
+    f.key = key;
     return true;
+  }
+  bool end_object() { return close(); }
+  bool start_array(std::size_t) { return open(false); }
+  bool end_array() { return close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
+    parseError_ = ex.what();
+    return false;
   }
 
  private:
@@ -110,30 +97,29 @@ class RepeatedKeys {
     size_t count = 0;  // elements read so far (arrays)
   };
 
-  void open(bool object) {
+  bool open(bool object) {
     if (frames_.empty()) {
       frames_.push_back({root_, object, {}, {}, 0});
-      return;
+      return true;
     }
     const Frame& parent = frames_.back();
     Site site = parent.object ? parent.site / parent.key : parent.site / parent.count;
     frames_.push_back({std::move(site), object, {}, {}, 0});
+    return true;
   }
-  void see(const std::string& key) {
-    Frame& f = frames_.back();
-    if (!f.keys.insert(key).second) {
-      (f.site / key).error("key \"" + key + "\" appears more than once in this object");
-      found_ = true;
-    }
-    f.key = key;
+  bool close() {
+    if (!frames_.empty()) frames_.pop_back();
+    return elementDone();
   }
-  void elementDone() {
+  bool elementDone() {
     if (!frames_.empty() && !frames_.back().object) ++frames_.back().count;
+    return true;
   }
 
   const Site& root_;
   std::vector<Frame> frames_;
   bool found_ = false;
+  std::string parseError_;
 };
 
 }  // namespace
@@ -164,19 +150,15 @@ json parseContentJson(std::string_view text, const Site& site, const ContentLimi
     return json::value_t::discarded;
   }
   RepeatedKeys repeated(site);
-  json value = json::parse(
-      text,
-      [&repeated](int depth, json::parse_event_t event, json& parsed) {
-        return repeated(depth, event, parsed);
-      },
-      false);
-  if (!value.is_discarded() && repeated.found()) return json::value_t::discarded;
-  if (value.is_discarded()) {
-    ErrorLocator locator;
-    json::sax_parse(text, &locator);
-    site.error(locator.message.empty() ? std::string("invalid JSON")
-                                       : "invalid JSON " + describeParseError(locator.message));
+  if (!json::sax_parse(text, &repeated)) {
+    site.error(repeated.parseError().empty()
+                   ? std::string("invalid JSON")
+                   : "invalid JSON " + describeParseError(repeated.parseError()));
+    return json::value_t::discarded;
   }
+  if (repeated.found()) return json::value_t::discarded;
+  json value = json::parse(text, nullptr, false);
+  if (value.is_discarded()) site.error("invalid JSON");
   return value;
 }
 

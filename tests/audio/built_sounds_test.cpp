@@ -12,13 +12,21 @@ namespace {
 
 // Checks the sounds the build made: every clip the game plays is there, short effects and
 // loops of a sensible length, nothing clipping, and the lot small enough for the web build.
-const AudioLibrary& builtSounds() {
-  static const AudioLibrary library = [] {
+// Making the music takes a good part of a second (several under the sanitisers): only the
+// tests that listen to it make it; the rest take it as silence of its length.
+const AudioLibrary& builtSounds(SoundDescriptions music = SoundDescriptions::SilenceOfTheirLength) {
+  static const auto load = [](SoundDescriptions make) {
     AudioLibrary loaded;
-    loadAudioFolder(loaded, FB_BUILT_SOUNDS, [](std::string_view line) { ADD_FAILURE() << line; });
+    loadAudioFolder(
+        loaded, FB_BUILT_SOUNDS, [](std::string_view line) { ADD_FAILURE() << line; }, make);
     return loaded;
-  }();
-  return library;
+  };
+  if (music == SoundDescriptions::Render) {
+    static const AudioLibrary made = load(SoundDescriptions::Render);
+    return made;
+  }
+  static const AudioLibrary timed = load(SoundDescriptions::SilenceOfTheirLength);
+  return timed;
 }
 
 int loudest(const AudioClip& clip) {
@@ -48,7 +56,7 @@ TEST(BuiltSounds, EffectsAreShortCleanAndStartAndEndInSilence) {
 TEST(BuiltSounds, MusicLoopsJoinWithoutASeam) {
   for (const char* id : {"music/menu", "music/level"}) {
     SCOPED_TRACE(id);
-    const AudioClip* clip = builtSounds().find(id);
+    const AudioClip* clip = builtSounds(SoundDescriptions::Render).find(id);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->channels, 1);
     EXPECT_GE(clip->seconds(), 60.0f) << "a level takes a minute or more";
@@ -69,7 +77,7 @@ TEST(BuiltSounds, MusicLoopsJoinWithoutASeam) {
 TEST(BuiltSounds, MusicDoesNotRepeatBeforeItEnds) {
   for (const char* id : {"music/menu", "music/level"}) {
     SCOPED_TRACE(id);
-    const AudioClip* clip = builtSounds().find(id);
+    const AudioClip* clip = builtSounds(SoundDescriptions::Render).find(id);
     ASSERT_NE(clip, nullptr);
     const auto rate = static_cast<size_t>(clip->sampleRate);
     const size_t window = 8 * rate;

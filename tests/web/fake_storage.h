@@ -26,7 +26,7 @@ class FakeStorage : public KeyValueStorage {
     return {};
   }
   std::string remove(std::string_view key) override {
-    if (failWrites) return "QuotaExceededError: the quota has been exceeded";
+    if (failWrites && !removesWhenFull) return "QuotaExceededError: the quota has been exceeded";
     items.erase(std::string(key));
     return {};
   }
@@ -34,6 +34,7 @@ class FakeStorage : public KeyValueStorage {
   std::map<std::string, std::string> items;
   bool failReads = false;
   bool failWrites = false;
+  bool removesWhenFull = false;  // a full quota still lets items go
   int writes = 0;
 };
 

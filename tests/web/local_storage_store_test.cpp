@@ -155,5 +155,41 @@ TEST_F(LocalStorageStoreTest, DamagedItemThatCannotBeKeptAsideIsNeverOverwritten
   EXPECT_EQ(store_format::decode(storage.items.at(kItem)).entries.at("Mobile"), 1);
 }
 
+// A damaged value too large to be a store that the full quota will not let be copied aside is
+// dropped: kept, it would stop every save on the site for ever. A small one is still kept.
+TEST_F(LocalStorageStoreTest, DamagedValueTooLargeToKeepAsideIsDropped) {
+  storage.items[kItem] = std::string(4 << 20, 'x');
+  storage.failWrites = true;
+  storage.removesWhenFull = true;
+  LocalStorageStore store = open();
+  EXPECT_EQ(storage.items.count(kItem), 0u);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("was dropped"), std::string::npos) << warnings[0];
+
+  storage.failWrites = false;
+  store.set("Mobile", 2);
+  EXPECT_EQ(store_format::decode(storage.items.at(kItem)).entries.at("Mobile"), 2);
+}
+
+// Saves that fail (at once, or later as IndexedDB reports) are tried again without waiting for
+// the next change; the store says it is not saving until one reaches the storage.
+TEST_F(LocalStorageStoreTest, AFailedSaveIsTriedAgainWhenAsked) {
+  LocalStorageStore store = open();
+  storage.failWrites = true;
+  store.set("Mobile", 2);
+  EXPECT_TRUE(store.notSaving());
+  EXPECT_FALSE(store.saveIfPending()) << "still full";
+  storage.failWrites = false;
+  EXPECT_TRUE(store.saveIfPending()) << "room again";
+  EXPECT_FALSE(store.notSaving());
+  EXPECT_EQ(open().get("Mobile"), 2);
+
+  store.writeOutcome(false, "QuotaExceededError: the disk is full");
+  EXPECT_TRUE(store.notSaving());
+  EXPECT_TRUE(store.saveIfPending());
+  store.writeOutcome(true, "");
+  EXPECT_FALSE(store.notSaving());
+}
+
 }  // namespace
 }  // namespace fb

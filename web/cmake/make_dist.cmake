@@ -40,10 +40,50 @@ foreach(name ${game_files} ${packs})
   file(SIZE ${OUT}/${name} size)
   file(MD5 ${OUT}/${name} md5)
   string(SUBSTRING ${md5} 0 12 version)
-  string(APPEND files_json "${separator}\"${name}\":{\"size\":${size},\"v\":\"${version}\"}")
+  # The whole file's SHA-256: the service worker checks each kept copy against it, and the
+  # page's script tag carries it (Subresource Integrity), so a damaged copy is never run.
+  file(SHA256 ${OUT}/${name} digest)
+  string(APPEND files_json
+    "${separator}\"${name}\":{\"size\":${size},\"v\":\"${version}\",\"sha256\":\"${digest}\"}")
   set(separator ",")
 endforeach()
 string(APPEND files_json "}")
+
+# A SHA-256 in hexadecimal as Content-Security-Policy wants it: base64.
+function(hex_to_base64 hex out)
+  set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+  set(text "")
+  string(LENGTH "${hex}" length)  # 64: ten groups of three bytes, then two bytes
+  set(at 0)
+  while(at LESS length)
+    math(EXPR left "${length} - ${at}")
+    if(left GREATER_EQUAL 6)
+      set(take 6)
+    else()
+      set(take ${left})
+    endif()
+    string(SUBSTRING "${hex}" ${at} ${take} group)
+    math(EXPR pad "6 - ${take}")
+    string(REPEAT "0" ${pad} zeros)
+    math(EXPR value "0x${group}${zeros}" OUTPUT_FORMAT DECIMAL)
+    math(EXPR chars "${take} * 2 / 3 + 1")  # 6 hex digits: 4 characters; 4: 3
+    if(take EQUAL 6)
+      set(chars 4)
+    endif()
+    foreach(shift 18 12 6 0)
+      if(chars GREATER 0)
+        math(EXPR index "(${value} >> ${shift}) & 63")
+        string(SUBSTRING "${alphabet}" ${index} 1 char)
+        string(APPEND text "${char}")
+        math(EXPR chars "${chars} - 1")
+      else()
+        string(APPEND text "=")
+      endif()
+    endforeach()
+    math(EXPR at "${at} + ${take}")
+  endwhile()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
 
 file(READ ${WEB_DIR}/index.html page)
 file(READ ${WEB_DIR}/style.css style)
@@ -57,6 +97,23 @@ endforeach()
 string(REPLACE "/*fixbench:style.css*/" "${style}" page "${page}")
 string(REPLACE "/*fixbench:files*/" "${files_json}" page "${page}")
 string(REPLACE "/*fixbench:boot.js*/" "${boot}" page "${page}")
+
+# The page's Content-Security-Policy: scripts and styles only from this site, or inline where
+# their hash is named (the boot script and the style, written into the page above); the
+# game's WebAssembly may be compiled; nothing is fetched from, sent to or framed by another
+# site. web/serve.mjs sends the same policy as a header.
+string(SHA256 boot_hash "${boot}")
+string(SHA256 style_hash "${style}")
+hex_to_base64(${boot_hash} boot_b64)
+hex_to_base64(${style_hash} style_b64)
+set(csp "default-src 'self'; script-src 'self' 'wasm-unsafe-eval' 'sha256-${boot_b64}'; \
+style-src 'self' 'sha256-${style_b64}'; img-src 'self' data: blob:; connect-src 'self'; \
+worker-src 'self'; manifest-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'")
+string(FIND "${page}" "/*fixbench:csp*/" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "make_dist.cmake: index.html lacks /*fixbench:csp*/")
+endif()
+string(REPLACE "/*fixbench:csp*/" "${csp}" page "${page}")
 file(WRITE ${OUT}/index.html "${page}")
 include(${CMAKE_CURRENT_LIST_DIR}/make_app_files.cmake)
 

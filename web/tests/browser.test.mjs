@@ -12,7 +12,7 @@ import { after, before, describe, it } from "node:test";
 import { fileURLToPath } from "node:url";
 
 import { serve } from "../serve.mjs";
-import { launchBrowser, Phone, phoneProfile } from "./phone.mjs";
+import { launchBrowser, Phone, phoneProfile, savedItems } from "./phone.mjs";
 import { decodePng, pictureStats } from "./png.mjs";
 import { parseScript, playScript, simulatorLines, stepLines } from "./sim_script.mjs";
 
@@ -126,7 +126,7 @@ describe("playing on a phone", { concurrency: false }, () => {
     await play(phone, "dslr_finish.txt");
     await phone.waitForScene(scenes.selection);
     assert.ok(phone.lines.includes("store Smart Watch =1"), "the smart watch is unlocked");
-    const saved = await phone.page.evaluate(() => localStorage.getItem("fixbench.store"));
+    const saved = (await savedItems(phone.page))["fixbench.store"];
     assert.match(saved, /^fixbench-store 1\n/);
     assert.match(saved, /\nSmart%20Watch%20=1\n/);
 
@@ -432,9 +432,13 @@ describe("the page around the game", { concurrency: false }, () => {
     await context.close();
   });
 
-  it("plays on when localStorage refuses to save, and says so", async () => {
+  it("plays on when the browser refuses to save, says so on the page, and saves once it can",
+     async () => {
     const context = await browser.newContext({ viewport: { width: 844, height: 390 } });
     await context.addInitScript(() => {
+      // No IndexedDB (as in some private windows), and localStorage full.
+      Object.defineProperty(window, "indexedDB", { value: undefined });
+      window.setItemWhenRoom = Storage.prototype.setItem;
       Storage.prototype.setItem = function () {
         throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
       };
@@ -455,6 +459,15 @@ describe("the page around the game", { concurrency: false }, () => {
       warnings.join("\n")
     );
     assert.equal((await page.evaluate(() => fixbench.store())).AdsPopUp, 1, "kept in memory");
+    await page.waitForSelector("#not-saving", { state: "visible", timeout: 60000 });
+    await page.screenshot({ path: join(shots, "not-saving.png") });
+
+    // Room again: the save is made with no change in the game, and the notice goes.
+    await page.evaluate(() => (Storage.prototype.setItem = window.setItemWhenRoom));
+    await page.waitForFunction(() => localStorage.getItem("fixbench.store") !== null, null, {
+      timeout: 60000,
+    });
+    await page.waitForSelector("#not-saving", { state: "hidden", timeout: 60000 });
     assert.deepEqual(errors, []);
     await context.close();
   });
@@ -470,9 +483,11 @@ describe("the page around the game", { concurrency: false }, () => {
     await page.goto(server.url);
     await page.waitForFunction(() => window.fixbench && fixbench.firstFrameAt);
     assert.ok(warnings.some((w) => w.includes("is damaged")), warnings.join("\n"));
-    const items = await page.evaluate(() => Object.keys(localStorage).sort());
+    // Carried over from localStorage into IndexedDB, and kept aside there.
+    const items = Object.keys(await savedItems(page)).sort();
     assert.equal(items.length, 2, items.join(", "));
     assert.match(items[1], /^fixbench\.store\.damaged-/);
+    assert.equal(await page.evaluate(() => localStorage.length), 0, "nothing left behind");
     assert.equal((await page.evaluate(() => fixbench.store())).Mobile, undefined);
     await context.close();
   });

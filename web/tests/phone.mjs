@@ -13,6 +13,31 @@ export const phoneProfile = {
   hasTouch: true,
 };
 
+// The game's saved items in the page's IndexedDB ({ "fixbench.store": text, ... }).
+export function savedItems(page) {
+  return page.evaluate(
+    () =>
+      new Promise((resolve, reject) => {
+        const opening = indexedDB.open("fixbench", 1);
+        opening.onerror = () => reject(opening.error);
+        opening.onsuccess = () => {
+          const out = {};
+          const tx = opening.result.transaction("saves", "readonly");
+          const cursor = tx.objectStore("saves").openCursor();
+          cursor.onsuccess = () => {
+            if (!cursor.result) return;
+            out[cursor.result.key] = cursor.result.value;
+            cursor.result.continue();
+          };
+          tx.oncomplete = () => {
+            opening.result.close();
+            resolve(out);
+          };
+        };
+      })
+  );
+}
+
 export async function launchBrowser(extraArgs = []) {
   return chromium.launch({
     executablePath: findChromium(),

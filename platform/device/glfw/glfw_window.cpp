@@ -2,8 +2,11 @@
 #include <cstdlib>
 
 #define GLFW_INCLUDE_NONE
+#include <EGL/egl.h>
 #include <GLES2/gl2.h>
 #include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_EGL
+#include <GLFW/glfw3native.h>
 #include <stb/stb_image.h>
 
 #include <algorithm>
@@ -86,6 +89,18 @@ GLFWwindow* createWindow(const GlfwWindowOptions& options, int width, int height
   return glfwCreateWindow(width, height, options.title.c_str(), nullptr, nullptr);
 }
 
+// Asks EGL to keep the back buffer's pixels across a swap, so a frame may draw only what
+// changed; true when it does.
+bool keepBackBuffer(GLFWwindow* window) {
+  const EGLDisplay display = glfwGetEGLDisplay();
+  const EGLSurface surface = glfwGetEGLSurface(window);
+  if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
+  eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
+  EGLint behaviour = 0;
+  return eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) &&
+         behaviour == EGL_BUFFER_PRESERVED;
+}
+
 void setIcon(GLFWwindow* window, const std::string& path) {
   if (path.empty()) return;
   int w = 0, h = 0, channels = 0;
@@ -151,6 +166,7 @@ GlfwWindow::OpenResult GlfwWindow::open(const GlfwWindowOptions& options) {
   w->contextApi_ = contextApi;
   glfwSetWindowUserPointer(raw, w.get());
   glfwMakeContextCurrent(raw);
+  w->keepsBackBuffer_ = contextApi == "EGL" && keepBackBuffer(raw);
   if (shrinkTo(drawableSide(), width, height)) {
     shrunk = true;
     glfwSetWindowSize(raw, width, height);
@@ -188,6 +204,7 @@ GlfwWindow::OpenResult GlfwWindow::open(const GlfwWindowOptions& options) {
       me.fullscreenWanted_ = true;
     }
   });
+  glfwSetWindowRefreshCallback(raw, [](GLFWwindow* win) { self(win).redrawWanted_ = true; });
   w->refreshFramebufferSize();
   result.window = std::move(w);
   return result;
@@ -232,6 +249,12 @@ void GlfwWindow::show() {
 
 void GlfwWindow::swapBuffers() {
   glfwSwapBuffers(window_.get());
+}
+
+bool GlfwWindow::takeRedrawRequest() {
+  const bool wanted = redrawWanted_;
+  redrawWanted_ = false;
+  return wanted;
 }
 
 void GlfwWindow::refreshFramebufferSize() {

@@ -48,6 +48,9 @@ class GlfwWindow {
   // world.camera().viewport for this frame.
   void pollInto(World& world);
   void swapBuffers();
+  // Whether the window system asked for the picture again since the last call (the window was
+  // uncovered or resized): a frame that changed nothing is then shown all the same.
+  bool takeRedrawRequest();
   void toggleFullscreen();
   void show();
   void setTitle(const std::string& title);
@@ -60,6 +63,9 @@ class GlfwWindow {
   // Sleeps until a window event comes or `seconds` pass, and handles the events.
   void waitEvents(double seconds);
   const std::string& contextApi() const { return contextApi_; }  // "EGL" or "native"
+  // Whether the back buffer keeps its pixels across a swap (EGL's preserved swap behaviour):
+  // a frame may then draw only the parts that changed, straight into it.
+  bool keepsBackBuffer() const { return keepsBackBuffer_; }
 
  private:
   struct WindowDeleter {
@@ -73,11 +79,13 @@ class GlfwWindow {
 
   std::unique_ptr<GLFWwindow, WindowDeleter> window_;
   std::string contextApi_;
+  bool keepsBackBuffer_ = false;
   int fbWidth_ = 0, fbHeight_ = 0;
   // The mouse and the Escape key, as the browser's touches are: a click shorter than a frame
   // still reaches the game.
   PointerLatch pointer_;
   bool fullscreenWanted_ = false;
+  bool redrawWanted_ = true;
   int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
 };
 

@@ -48,7 +48,89 @@ EM_JS(char*, fb_local_storage_set,
     return buffer;
   }
 });
+// The page's IndexedDB saves (boot.js, fixbench.saves): items read at the start, and a write that
+// runs one readwrite transaction. Before it writes, the transaction reads what is stored: if
+// another tab wrote since this one last heard, that is taken in first (changedElsewhere merges
+// and saves again with both), and this write, now out of date, is not made.
+EM_JS(int, fb_saves_available, (), {
+  var page = window["fixbench"];
+  return page && page["saves"] && page["saves"]["db"] ? 1 : 0;
+});
+
+EM_JS(int, fb_saves_get, (const char* key, size_t keyLength, char** out), {
+  var value = window["fixbench"]["saves"]["items"].get(UTF8ToString(key, keyLength));
+  if (value === undefined) return 1;
+  var size = lengthBytesUTF8(value) + 1;
+  var buffer = _malloc(size);
+  stringToUTF8(value, buffer, size);
+  HEAPU32[out >> 2] = buffer;
+  return 0;
+});
+
+// `value` null removes the item.
+EM_JS(void, fb_saves_put,
+      (const char* key, size_t keyLength, const char* value, size_t valueLength), {
+  var saves = window["fixbench"]["saves"];
+  var items = saves["items"];
+  var name = UTF8ToString(key, keyLength);
+  var text = value === 0 ? undefined : UTF8ToString(value, valueLength);
+  var known = items.get(name);
+  if (text === undefined) items.delete(name); else items.set(name, text);
+  function outcome(ok, message) {
+    var size = lengthBytesUTF8(message) + 1;
+    var buffer = _malloc(size);
+    stringToUTF8(message, buffer, size);
+    _fb_web_saves_outcome(ok, buffer);
+    _free(buffer);
+  }
+  var superseded = false;
+  try {
+    var tx = saves["db"].transaction("saves", "readwrite", { "durability": "strict" });
+    var store = tx.objectStore("saves");
+    var stored = store.get(name);
+    stored.onsuccess = function() {
+      var now = stored.result;
+      if (text !== undefined && typeof now === "string" && now !== known && now !== text) {
+        items.set(name, now);
+        superseded = true;
+        return;
+      }
+      if (text === undefined) store.delete(name); else store.put(text, name);
+    };
+    tx.oncomplete = function() {
+      if (superseded) {
+        _fb_web_saves_changed();
+        return;
+      }
+      saves["committed"] = (saves["committed"] || 0) + 1;  // on disk: tests wait on this
+      outcome(1, "");
+      if (saves["channel"]) saves["channel"].postMessage(name);
+    };
+    tx.onabort = function() {
+      var e = tx.error;
+      outcome(0, String((e && (e.name + ": " + e.message)) || "the save was not committed"));
+    };
+  } catch (e) {
+    var message = String((e && e.message) || e);
+    setTimeout(function() { outcome(0, message); }, 0);
+  }
+});
 // clang-format on
+
+namespace {
+fb::BrowserSaves::Handlers& handlers() {
+  static fb::BrowserSaves::Handlers h;
+  return h;
+}
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void fb_web_saves_outcome(int committed, const char* message) {
+  if (handlers().outcome) handlers().outcome(committed != 0, message ? message : "");
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void fb_web_saves_changed() {
+  if (handlers().changedElsewhere) handlers().changedElsewhere();
+}
 
 namespace fb {
 namespace {
@@ -83,6 +165,32 @@ std::string BrowserLocalStorage::write(std::string_view key, std::string_view va
 
 std::string BrowserLocalStorage::remove(std::string_view key) {
   return messageOf(fb_local_storage_set(key.data(), key.size(), nullptr, 0));
+}
+
+bool BrowserSaves::available() {
+  return fb_saves_available() != 0;
+}
+
+std::optional<std::string> BrowserSaves::read(std::string_view key, std::string*) {
+  char* raw = nullptr;
+  if (fb_saves_get(key.data(), key.size(), &raw) != 0) return std::nullopt;
+  MallocText text(raw);
+  return std::string(text.get());
+}
+
+std::string BrowserSaves::write(std::string_view key, std::string_view value) {
+  static const char kEmpty = '\0';
+  fb_saves_put(key.data(), key.size(), value.empty() ? &kEmpty : value.data(), value.size());
+  return {};
+}
+
+std::string BrowserSaves::remove(std::string_view key) {
+  fb_saves_put(key.data(), key.size(), nullptr, 0);
+  return {};
+}
+
+void BrowserSaves::listen(Handlers h) {
+  handlers() = std::move(h);
 }
 
 }  // namespace fb

@@ -23,24 +23,27 @@ LocalStorageStore::LocalStorageStore(KeyValueStorage& storage, Warn warn, std::s
 
 void LocalStorageStore::load() {
   std::string error;
-  const std::optional<std::string> text = storage_.read(item_, &error);
-  if (!text) {
-    if (!error.empty()) {
-      warn("localStorage cannot be read (" + error +
-           "); the game starts from defaults and tries to save at every change");
-    }
-    return;  // first start, or no storage at all
+  std::optional<store_format::Entries> stored = readStored(&error);
+  if (!error.empty()) {
+    warn("localStorage cannot be read (" + error +
+         "); the game starts from defaults and tries to save at every change");
   }
+  if (stored) entries_ = std::move(*stored);
+}
+
+std::optional<store_format::Entries> LocalStorageStore::readStored(std::string* error) {
+  const std::optional<std::string> text = storage_.read(item_, error);
+  if (!text) return std::nullopt;  // first start, or no storage at all
   if (text->size() > kMaxItemSize) {
     keepDamagedAside(*text, "is damaged: larger than " + std::to_string(kMaxItemSize) + " bytes");
-    return;
+    return std::nullopt;
   }
   store_format::Decoded decoded = store_format::decode(*text);
   if (!decoded.ok) {
     keepDamagedAside(*text, "is damaged: " + decoded.error);
-    return;
+    return std::nullopt;
   }
-  entries_ = std::move(decoded.entries);
+  return std::move(decoded.entries);
 }
 
 std::string LocalStorageStore::freeAsideName() {
@@ -60,6 +63,16 @@ bool LocalStorageStore::keepDamagedAside(std::string_view text, std::string_view
   if (failure.empty()) {
     warn("localStorage item " + item_ + " " + std::string(reason) + "; kept it as " + aside +
          " and started from defaults");
+    damagedInPlace_ = false;
+    damagedText_.clear();
+    return true;
+  }
+  // Larger than any store: what it held is lost already, and while it fills the quota no save
+  // can ever be made on this site. It goes.
+  if (text.size() > kMaxItemSize && storage_.remove(item_).empty()) {
+    warn("localStorage item " + item_ + " " + std::string(reason) + "; it cannot be kept aside (" +
+         failure + ") and is too large to be a store, so it was " +
+         "dropped and the game started from defaults");
     damagedInPlace_ = false;
     damagedText_.clear();
     return true;
@@ -86,19 +99,8 @@ void LocalStorageStore::takeInStored() {
 }
 
 void LocalStorageStore::mergeStored() {
-  std::string error;
-  const std::optional<std::string> text = storage_.read(item_, &error);
-  if (!text) return;
-  if (text->size() > kMaxItemSize) {
-    keepDamagedAside(*text, "is damaged: larger than " + std::to_string(kMaxItemSize) + " bytes");
-    return;
-  }
-  store_format::Decoded decoded = store_format::decode(*text);
-  if (!decoded.ok) {
-    keepDamagedAside(*text, "is damaged: " + decoded.error);
-    return;
-  }
-  store_format::mergeLarger(entries_, decoded.entries);
+  if (std::optional<store_format::Entries> stored = readStored(nullptr))
+    store_format::mergeLarger(entries_, *stored);
 }
 
 void LocalStorageStore::save() {
@@ -115,6 +117,21 @@ void LocalStorageStore::save() {
     return;
   }
   writePending_ = false;
+}
+
+bool LocalStorageStore::saveIfPending() {
+  if (writePending_) save();
+  return !writePending_;
+}
+
+void LocalStorageStore::writeOutcome(bool committed, std::string_view message) {
+  if (committed) {
+    if (!damagedInPlace_) writePending_ = false;
+    return;
+  }
+  writePending_ = true;
+  warn("progress not saved (" + std::string(message) +
+       "); the game goes on and tries again in a moment");
 }
 
 void LocalStorageStore::warn(std::string_view text) const {
