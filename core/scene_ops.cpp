@@ -1,8 +1,10 @@
 #include "core/scene_ops.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/audio_manager.h"
+#include "platform/services/app_services.h"
 
 namespace fb {
 
@@ -97,7 +99,22 @@ void stopClip(ObjectRef ref, std::string_view what) {
 }
 
 void playParticles(ObjectRef ref, std::string_view what) {
-  if (auto* p = needComponent<ParticleEffect>(ref, what)) p->play();
+  auto* burst = needComponent<ParticleEffect>(ref, what);
+  if (!burst) return;
+  if (!world().app().reducedMotion()) {
+    burst->play();
+    return;
+  }
+  // Where the player asked for reduced motion, a burst is a third of the sparks, flying out
+  // slowly: it still says "done", it does not fill the screen. It lasts as long as ever.
+  constexpr float kCalmShare = 1.0f / 3, kCalmSpeed = 0.35f;
+  const int count = burst->count;
+  const float speed = burst->speed;
+  burst->count = std::max(1, static_cast<int>(std::lround(count * kCalmShare)));
+  burst->speed = speed * kCalmSpeed;
+  burst->play();
+  burst->count = count;
+  burst->speed = speed;
 }
 
 void playSound(std::string_view name) {

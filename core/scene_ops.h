@@ -43,6 +43,7 @@ void setAnimatorEnabled(ObjectRef ref, bool enabled, std::string_view what = "ob
 void setSpriteVisible(ObjectRef ref, bool visible, std::string_view what = "object");
 void playClip(ObjectRef ref, std::string_view what = "object");
 void stopClip(ObjectRef ref, std::string_view what = "object");
+// Calmer (fewer, slower sparks, as long) where the player asked the system for reduced motion.
 void playParticles(ObjectRef ref, std::string_view what = "EndParticle");
 
 // Plays a named effect through the sound service.

@@ -118,7 +118,9 @@ using fb::web::target;
 extern "C" {
 
 // {"found":true,"active":true,"ui":false,"touch":{..},"sprite":{..},"position":{..},
-//  "onScreen":true,"collider":"on"|"off"|"none","alpha":1,"takesPointer":true,"openTarget":false}
+//  "onScreen":true,"collider":"on"|"off"|"none","alpha":1,"takesPointer":true,"openTarget":false,
+//  "particles":24,"particleCount":28 (a particle effect's live particles, and how many a burst
+//  has in the scene)}
 // Points are CSS pixels on the canvas: where a finger presses it (its collider's centre, or
 // its rectangle's for UI), its sprite's centre and its own position.
 EMSCRIPTEN_KEEPALIVE const char* fb_web_probe(const char* path) {
@@ -157,6 +159,10 @@ EMSCRIPTEN_KEEPALIVE const char* fb_web_probe(const char* path) {
   j["collider"] = !collider ? "none" : collider->enabled() ? "on" : "off";
   const auto* sprite = o->get<fb::Sprite>();
   j["alpha"] = sprite ? sprite->alpha() : 1.0f;
+  if (const auto* burst = o->get<fb::ParticleEffect>()) {
+    j["particles"] = burst->particles().size();
+    j["particleCount"] = burst->count;
+  }
   bool takesPointer = false;
   for (const auto& c : o->components()) {
     const fb::Behaviour* b = c->asBehaviour();

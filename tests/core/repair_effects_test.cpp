@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/scene_ops.h"
 #include "platform/services/app_services.h"
 #include "tests/core/fixture_level.h"
 
@@ -42,12 +43,13 @@ struct TaskBurst : LevelFixture {
 };
 
 TEST_F(TaskBurst, ReducedMotionGivesFewerSlowerSparksAndKeepsTheEffectAsItWas) {
+  // A finished step and a level's own burst play it the same way.
   playTaskComplete(burst);
   EXPECT_EQ(effect().particles().size(), 24u);
   EXPECT_GT(fastest(), 2.0f);
 
   app.reduced = true;
-  playTaskComplete(burst);
+  playParticles(burst);
   EXPECT_EQ(effect().particles().size(), 8u);
   EXPECT_LE(fastest(), 4 * 0.35f + 1e-4f);
   // The scene's own figures are untouched: the next burst without the setting is whole again.
