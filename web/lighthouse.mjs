@@ -37,7 +37,14 @@ const figures = {
 async function audit(url) {
   const chrome = await chromeLauncher.launch({
     chromePath: findChromium(),
-    chromeFlags: ["--headless=new", "--no-first-run", "--disable-background-networking"],
+    chromeFlags: [
+      "--headless=new",
+      "--no-first-run",
+      "--disable-background-networking",
+      // Chromium keeps no sandbox for root (CI runs as root), as playwright does too.
+      ...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : []),
+    ],
+    maxConnectionRetries: 200, // a busy machine starts Chromium slowly
   });
   try {
     const result = await lighthouse(url, {
@@ -73,8 +80,8 @@ try {
 dirs.forEach((dir, k) => {
   const list = results[k];
   console.log(`lighthouse of ${dir}, ${runs} runs (mobile, simulated throttling), medians:`);
-  console.log(`  performance score        ${median(list.map((r) => r.score)).toFixed(2)}` +
-    `  (runs: ${list.map((r) => r.score.toFixed(2)).join(" ")})`);
+  const scores = list.map((r) => r.score.toFixed(2)).join(" ");
+  console.log(`  performance score        ${median(list.map((r) => r.score)).toFixed(2)}  (${scores})`);
   for (const [id, label] of Object.entries(figures)) {
     console.log(`  ${label.padEnd(24)} ${median(list.map((r) => r[id])).toFixed(0)} ms`);
   }

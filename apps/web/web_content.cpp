@@ -73,8 +73,11 @@ bool WebContent::arrived(const std::string& name, std::string_view bytes) {
   for (const PackFile& file : *files) {
     std::string id = soundIdOf(file.path);
     if (id.empty()) continue;
+    const std::string path = (fs::path(contentDir_) / file.path).string();
     std::optional<AudioClip> clip =
-        decodeAudioFile((fs::path(contentDir_) / file.path).string(), &error);
+        fs::path(path).extension() == ".txt"
+            ? makeDescribedSound(path, SoundDescriptions::Render, &error)
+            : decodeAudioFile(path, &error);
     if (!clip) {
       world_.log().warn("audio: " + file.path + ": " + error);
       continue;

@@ -1,6 +1,6 @@
 #pragma once
-// A font baked into one coverage bitmap: made from a TrueType file at start-up (desktop) or at
-// build time (fb-fontbake), so the web build ships a small PNG + JSON instead of the font.
+// A font baked into one coverage bitmap: made from a TrueType file at build time (fb-fontbake),
+// so the desktop and web builds ship a small PNG + JSON instead of the font.
 #include <cstdint>
 #include <optional>
 #include <span>

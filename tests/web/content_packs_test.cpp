@@ -92,8 +92,9 @@ TEST(ContentPacks, LevelsWaitForTheirPackAndTheSounds) {
 TEST(ContentPacks, SoundIdsComeFromTheSoundsFolder) {
   EXPECT_EQ(soundIdOf("sounds/sfx/click.ogg"), "sfx/click");
   EXPECT_EQ(soundIdOf("sounds/music/menu.wav"), "music/menu");
+  EXPECT_EQ(soundIdOf("sounds/music/level.txt"), "music/level");
   EXPECT_EQ(soundIdOf("art/sounds/x.ogg"), "");
-  EXPECT_EQ(soundIdOf("sounds/readme.txt"), "");
+  EXPECT_EQ(soundIdOf("sounds/README.md"), "");
 }
 
 }  // namespace

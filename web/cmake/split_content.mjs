@@ -136,7 +136,7 @@ function main() {
     for (const level of levels) {
       if (path === `scenes/${level}.json` || path.startsWith(`art/${level}/`)) return level;
     }
-    const sound = /^sounds\/(.+)\.(ogg|wav)$/.exec(path);
+    const sound = /^sounds\/(.+)\.(ogg|wav|txt)$/.exec(path);
     if (sound && !firstSounds.has(sound[1])) return "sounds";
     return null;
   };

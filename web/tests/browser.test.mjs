@@ -229,6 +229,10 @@ describe("the page around the game", { concurrency: false }, () => {
 
   it("pauses while the page is hidden and goes on without a jump", async () => {
     const phone = await Phone.open(browser, server.url);
+    // The packs that follow the menu are in first: handing them over makes a few long frames.
+    await phone.page.waitForFunction(() => window.fixbench.keptAt !== null, null, {
+      timeout: 120000,
+    });
     const setHidden = (hidden) =>
       phone.page.evaluate((h) => {
         Object.defineProperty(document, "hidden", { configurable: true, get: () => h });

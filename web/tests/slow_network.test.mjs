@@ -1,6 +1,7 @@
 // The start on a slow phone network (1.6 Mbit/s down, 750 kbit/s up, 150 ms round trip, as the
 // DevTools protocol holds Chromium's network to it): the menu shows before any level's content
-// has come, within a generous cap (the figure itself: node web/measure.mjs --slow), and a level
+// has come, within a generous cap and with less than the whole game travelled (the figures
+// themselves: node web/measure.mjs --slow), and a level
 // opened before its pack is here waits in the loading scene until the pack comes, even when
 // the first fetch of it fails.
 //
@@ -17,9 +18,12 @@ const slowNetwork = {
   downloadThroughput: (1.6e6 / 8) | 0,
   uploadThroughput: (750e3 / 8) | 0,
 };
-// Far above the figure (about 2 s): only a start that fetches far more than the menu needs,
-// or waits on something besides the network, passes it.
-const firstFrameCapMs = 4000;
+// Far above the figure (about 2 s on a quiet machine, 3 s on a loaded one): only a start that
+// waits on something besides the network passes it.
+const firstFrameCapMs = 10000;
+// What travels before the menu shows, counted by the browser (so not timing-bound): about
+// 320 KB today with headers; the whole game, 446 KB and more, before the split.
+const firstDownloadCap = 380000;
 
 const store = level.savedStore({ AdsPopUp: 1, ConsentSet: 1 });
 
@@ -47,17 +51,27 @@ describe("the start on a slow phone network", { concurrency: false }, () => {
   });
 
   it("shows the menu within the cap, before any pack is fetched", async () => {
-    const timing = await phone.page.evaluate(() => ({
-      firstFrame: window.fixbench.firstFrameAt,
-      packs: performance
-        .getEntriesByType("resource")
-        .filter((entry) => /\.pack(\?|$)/.test(entry.name))
-        .map((entry) => entry.startTime),
-    }));
+    const timing = await phone.page.evaluate(() => {
+      const firstFrame = window.fixbench.firstFrameAt;
+      const entries = [
+        ...performance.getEntriesByType("navigation"),
+        ...performance.getEntriesByType("resource"),
+      ];
+      return {
+        firstFrame,
+        before: entries
+          .filter((entry) => entry.startTime < firstFrame)
+          .reduce((sum, entry) => sum + entry.transferSize, 0),
+        packs: entries
+          .filter((entry) => /\.pack(\?|$)/.test(entry.name))
+          .map((entry) => entry.startTime),
+      };
+    });
     assert.ok(
       timing.firstFrame < firstFrameCapMs,
       `first frame at ${timing.firstFrame.toFixed(0)} ms`
     );
+    assert.ok(timing.before > 0 && timing.before < firstDownloadCap, `${timing.before} B first`);
     for (const start of timing.packs) assert.ok(start > timing.firstFrame, "a pack before the menu");
     assert.deepEqual(phone.errors, []);
   });

@@ -135,7 +135,7 @@ void LaterContent::arrived(const std::string& pack) {
 std::string soundIdOf(const std::string& path) {
   constexpr std::string_view folder = "sounds/";
   if (path.compare(0, folder.size(), folder) != 0) return {};
-  for (std::string_view ext : {".ogg", ".wav"})
+  for (std::string_view ext : {".ogg", ".wav", ".txt"})
     if (endsWith(path, ext))
       return path.substr(folder.size(), path.size() - folder.size() - ext.size());
   return {};

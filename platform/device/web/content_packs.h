@@ -51,7 +51,8 @@ class LaterContent {
   std::map<std::string, std::string> packOf_;  // path -> pack
 };
 
-// "sounds/sfx/click.ogg" -> "sfx/click"; empty for a path that is not a sound.
+// "sounds/sfx/click.ogg" -> "sfx/click"; empty for a path that is not a sound (an Ogg or WAV
+// file, or a sound description, .txt, which the game makes the sound from).
 std::string soundIdOf(const std::string& path);
 
 }  // namespace fb::web
