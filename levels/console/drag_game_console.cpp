@@ -6,6 +6,7 @@ namespace fb::console {
 
 namespace {
 constexpr Vec3 kTrayInPlace{8.43f, 0, 0};
+constexpr float kArrowBeforeBox = 2.05f;
 constexpr float kTraySeconds = 1;
 
 void enableOwnAnimator(GameObject& item) {
@@ -50,7 +51,19 @@ std::span<const Drag_GameConsole::Reaction> Drag_GameConsole::reactions() {
       {ItemType::NailTray, kNeedsPlace, R::revealPlace, R::concealPlace},
       {ItemType::Lens, kNeedsPlace, R::swapHint<&M::camIndicator, &M::camArrow>,
        R::swapHint<&M::camArrow, &M::camIndicator>},
-      {ItemType::NewLens, kNeedsPlace, R::swapHint<&M::indicator, &M::ArrowIndicator>,
+      {ItemType::NewLens, kNeedsPlace,
+       [](Drag_GameConsole& item, M& m) {
+         R::hideHint<&M::indicator>(item, m);
+         // The cover's arrow points at the cap's box now, on the right of the console.
+         GameObject* arrow = m.ArrowIndicator.get();
+         GameObject* box = item.myMainObj.get();
+         if (arrow && box) {
+           const Vec3 at = box->worldPosition();
+           arrow->setWorldPosition({at.x - kArrowBeforeBox, at.y, arrow->worldPosition().z});
+           arrow->setLocalRotation(0);
+         }
+         R::showHint<&M::ArrowIndicator>(item, m);
+       },
        R::swapHint<&M::ArrowIndicator, &M::indicator>},
       {ItemType::NewProtector, kNeedsPlace, R::showHint<&M::smallArrowRight>,
        R::hideHint<&M::smallArrowRight>},

@@ -7,6 +7,7 @@
 #include "shell/scene_flow.h"
 #include "shell/settinghandler.h"
 #include "shell/store_keys.h"
+#include "shell/text_controller.h"
 
 namespace fb::console {
 
@@ -238,6 +239,8 @@ void GameConsoleManager::NutMoved(int32_t index) {
   setAnimatorEnabled(screw, false, "Nuts");
   playSound("Nails Swipe");
   if (Settinghandler::isDrag) return;
+  if (noneLeftToTap(Nuts))
+    if (TextController* caption = TextController::of(world())) caption->StepDone();
   // The screw backs out: its world y less 0.8, applied to its local y.
   rotateTo(screw, s->localRotation() + kScrewTurnDegrees, kScrewTurnSeconds);
   moveLocalY(screw, s->worldPosition().y - kScrewTravel, kScrewTurnSeconds).onComplete([this] {
