@@ -339,6 +339,11 @@ describe("comforts of a small phone", { concurrency: false }, () => {
       }
       await page.waitForTimeout(100);
     }
+    // The tab's icon comes inside the page: the game's picture, with no request of its own.
+    const tabIcon = await page.evaluate(() => document.querySelector('link[rel="icon"]').href);
+    assert.match(tabIcon, /^data:image\/svg\+xml,%3Csvg .*%3C\/svg%3E$/);
+    const icons = [...travelled.keys()].filter((path) => /icon|favicon/.test(path));
+    assert.deepEqual(icons, [], "an icon was fetched beside the first download");
     // The first frame and the loader's going are one: it is hidden by then.
     assert.equal(await page.evaluate(() => document.getElementById("loader").hidden), true);
     const onWire = ["/fixbench.js", "/fixbench.wasm", "/fixbench.data"].reduce(
