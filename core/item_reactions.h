@@ -9,6 +9,9 @@
 
 namespace fb {
 
+inline constexpr bool kNeedsPlace = true;  // the row runs only for an item that names its place
+inline constexpr bool kAnyItem = false;    // the row runs for every item of its kind
+
 template <class Item, class Manager>
 struct ItemReaction {
   using Step = void (*)(Item& item, Manager& level);
@@ -37,10 +40,45 @@ struct ItemReaction {
     hideHint<from>(item, level);
     showHint<to>(item, level);
   }
-};
 
-inline constexpr bool kNeedsPlace = true;  // the row runs only for an item that names its place
-inline constexpr bool kAnyItem = false;    // the row runs for every item of its kind
+  // Rows many levels share.
+  // The item's place shows while it is held.
+  static constexpr ItemReaction placeRow(ItemType kind) {
+    return {kind, kNeedsPlace, revealPlace, concealPlace};
+  }
+  // The tool's hint animations play while it is held.
+  static constexpr ItemReaction pulseRow(ItemType kind, bool needsPlace) {
+    return {kind, needsPlace, startPulse, stopPulse};
+  }
+  // A spinning tool (the buffer): its own animation starts at the first press and keeps going
+  // once it is let go; its hint animations play while it is held.
+  static constexpr ItemReaction spinningToolRow(ItemType kind) {
+    return {kind, kAnyItem,
+            [](Item& item, Manager&) {
+              spinOwnAnimation(item);
+              item.startIndicatorAnimations();
+            },
+            [](Item& item, Manager&) {
+              spinOwnAnimation(item);
+              item.stopIndicatorAnimations();
+            }};
+  }
+  // A hint of the level shows while the item is held.
+  template <ObjectRef Manager::*hint>
+  static constexpr ItemReaction hintRow(ItemType kind) {
+    return {kind, kNeedsPlace, showHint<hint>, hideHint<hint>};
+  }
+  // One hint gives way to another while the item is held.
+  template <ObjectRef Manager::*from, ObjectRef Manager::*to>
+  static constexpr ItemReaction swapRow(ItemType kind) {
+    return {kind, kNeedsPlace, swapHint<from, to>, swapHint<to, from>};
+  }
+
+ private:
+  static void spinOwnAnimation(Item& item) {
+    if (auto* a = item.object().template get<Animator>()) a->setEnabled(true);
+  }
+};
 
 // Runs the press or the release step of every row of the item's kind that may run for it.
 template <class Item, class Manager>

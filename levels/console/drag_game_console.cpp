@@ -8,10 +8,6 @@ namespace {
 constexpr Vec3 kTrayInPlace{8.43f, 0, 0};
 constexpr float kArrowBeforeBox = 2.05f;
 constexpr float kTraySeconds = 1;
-
-void enableOwnAnimator(GameObject& item) {
-  if (auto* a = item.get<Animator>()) a->setEnabled(true);
-}
 }  // namespace
 
 // Kind, for which items, what the press does, what the release undoes.
@@ -33,24 +29,14 @@ std::span<const Drag_GameConsole::Reaction> Drag_GameConsole::reactions() {
          m.moveLocal(m.tray, kTrayInPlace, kTraySeconds);
        },
        R::concealPlace},
-      {ItemType::NewParts, kNeedsPlace, R::revealPlace, R::concealPlace},
-      {ItemType::RedWire, kNeedsPlace, R::showHint<&M::smallArrow>, R::hideHint<&M::smallArrow>},
+      R::placeRow(ItemType::NewParts),
+      R::hintRow<&M::smallArrow>(ItemType::RedWire),
       // The arrow over the plug gives way to the one at its socket while it is held.
-      {ItemType::BlueWire, kNeedsPlace, R::swapHint<&M::upperWireArrow, &M::smallLeftArrow>,
-       R::swapHint<&M::smallLeftArrow, &M::upperWireArrow>},
-      {ItemType::SolderingGun, kAnyItem, R::startPulse, R::stopPulse},
-      {ItemType::Buffer, kAnyItem,
-       [](Drag_GameConsole& item, M&) {
-         enableOwnAnimator(item.object());
-         item.startIndicatorAnimations();
-       },
-       [](Drag_GameConsole& item, M&) {
-         enableOwnAnimator(item.object());  // the buffer keeps spinning once started
-         item.stopIndicatorAnimations();
-       }},
-      {ItemType::NailTray, kNeedsPlace, R::revealPlace, R::concealPlace},
-      {ItemType::Lens, kNeedsPlace, R::swapHint<&M::camIndicator, &M::camArrow>,
-       R::swapHint<&M::camArrow, &M::camIndicator>},
+      R::swapRow<&M::upperWireArrow, &M::smallLeftArrow>(ItemType::BlueWire),
+      R::pulseRow(ItemType::SolderingGun, kAnyItem),
+      R::spinningToolRow(ItemType::Buffer),
+      R::placeRow(ItemType::NailTray),
+      R::swapRow<&M::camIndicator, &M::camArrow>(ItemType::Lens),
       {ItemType::NewLens, kNeedsPlace,
        [](Drag_GameConsole& item, M& m) {
          R::hideHint<&M::indicator>(item, m);
@@ -65,15 +51,14 @@ std::span<const Drag_GameConsole::Reaction> Drag_GameConsole::reactions() {
          R::showHint<&M::ArrowIndicator>(item, m);
        },
        R::swapHint<&M::ArrowIndicator, &M::indicator>},
-      {ItemType::NewProtector, kNeedsPlace, R::showHint<&M::smallArrowRight>,
-       R::hideHint<&M::smallArrowRight>},
+      R::hintRow<&M::smallArrowRight>(ItemType::NewProtector),
       {ItemType::brokenMore, kNeedsPlace,
        [](Drag_GameConsole& item, M& m) {
          item.revealTarget();
          m.moveLocal(m.brokenMoreTray, kTrayInPlace, kTraySeconds);
        },
        R::concealPlace},
-      {ItemType::NewMore, kNeedsPlace, R::revealPlace, R::concealPlace},
+      R::placeRow(ItemType::NewMore),
   };
   return kRows;
 }

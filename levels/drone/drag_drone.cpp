@@ -35,28 +35,17 @@ std::span<const Drag_Drone::Reaction> Drag_Drone::reactions() {
          m.moveLocal(m.tray, kTrayInPlace, kTraySeconds);
        },
        R::concealPlace},
-      {ItemType::NewParts, kNeedsPlace, R::revealPlace, R::concealPlace},
-      {ItemType::RedWire, kNeedsPlace, R::showHint<&M::smallArrow>, R::hideHint<&M::smallArrow>},
-      {ItemType::BlueWire, kNeedsPlace, R::showHint<&M::smallLeftArrow>,
-       R::hideHint<&M::smallLeftArrow>},
-      {ItemType::SolderingGun, kAnyItem, R::startPulse, R::stopPulse},
-      {ItemType::Buffer, kAnyItem,
-       [](Drag_Drone& item, M&) {
-         setOwnAnimator(item.object(), true);
-         item.startIndicatorAnimations();
-       },
-       [](Drag_Drone& item, M&) {
-         setOwnAnimator(item.object(), true);  // the buffer keeps spinning once started
-         item.stopIndicatorAnimations();
-       }},
-      {ItemType::NailTray, kNeedsPlace, R::revealPlace, R::concealPlace},
-      {ItemType::Lens, kNeedsPlace, R::swapHint<&M::camIndicator, &M::camArrow>,
-       R::swapHint<&M::camArrow, &M::camIndicator>},
-      {ItemType::NewLens, kNeedsPlace, R::showHint<&M::indicator>, R::hideHint<&M::indicator>},
-      {ItemType::NewProtector, kNeedsPlace, R::swapHint<&M::indicator, &M::ArrowIndicator>,
-       R::swapHint<&M::ArrowIndicator, &M::indicator>},
-      {ItemType::RustRemover, kNeedsPlace, R::startPulse, R::stopPulse},
-      {ItemType::keyRemover, kNeedsPlace, R::showHint<&M::indicator>, R::hideHint<&M::indicator>},
+      R::placeRow(ItemType::NewParts),
+      R::hintRow<&M::smallArrow>(ItemType::RedWire),
+      R::hintRow<&M::smallLeftArrow>(ItemType::BlueWire),
+      R::pulseRow(ItemType::SolderingGun, kAnyItem),
+      R::spinningToolRow(ItemType::Buffer),
+      R::placeRow(ItemType::NailTray),
+      R::swapRow<&M::camIndicator, &M::camArrow>(ItemType::Lens),
+      R::hintRow<&M::indicator>(ItemType::NewLens),
+      R::swapRow<&M::indicator, &M::ArrowIndicator>(ItemType::NewProtector),
+      R::pulseRow(ItemType::RustRemover, kNeedsPlace),
+      R::hintRow<&M::indicator>(ItemType::keyRemover),
       {ItemType::greese, kNeedsPlace,
        [](Drag_Drone&, M& m) { setAnimatorEnabled(m.speakerUnit, true, "speakerUnit"); },
        [](Drag_Drone&, M& m) { setAnimatorEnabled(m.speakerUnit, false, "speakerUnit"); }},
@@ -66,7 +55,7 @@ std::span<const Drag_Drone::Reaction> Drag_Drone::reactions() {
          m.moveLocal(m.brokenMoreTray, kTrayInPlace, kTraySeconds);
        },
        R::concealPlace},
-      {ItemType::NewMore, kNeedsPlace, R::revealPlace, R::concealPlace},
+      R::placeRow(ItemType::NewMore),
   };
   return kRows;
 }

@@ -7,10 +7,6 @@ namespace fb::dslr {
 namespace {
 constexpr Vec3 kTrayInPlace{6.69f, 0, 0};
 constexpr float kTraySeconds = 1;
-
-void enableOwnAnimator(GameObject& item) {
-  if (auto* a = item.get<Animator>()) a->setEnabled(true);
-}
 }  // namespace
 
 // Kind, for which items, what the press does, what the release undoes.
@@ -32,25 +28,14 @@ std::span<const Drag_DSLR::Reaction> Drag_DSLR::reactions() {
          m.moveLocal(m.tray, kTrayInPlace, kTraySeconds);
        },
        R::concealPlace},
-      {ItemType::NewParts, kNeedsPlace, R::revealPlace, R::concealPlace},
-      {ItemType::RedWire, kNeedsPlace, R::showHint<&M::smallArrow>, R::hideHint<&M::smallArrow>},
-      {ItemType::BlueWire, kNeedsPlace, R::showHint<&M::smallLeftArrow>,
-       R::hideHint<&M::smallLeftArrow>},
-      {ItemType::SolderingGun, kAnyItem, R::startPulse, R::stopPulse},
-      {ItemType::Buffer, kAnyItem,
-       [](Drag_DSLR& item, M&) {
-         enableOwnAnimator(item.object());
-         item.startIndicatorAnimations();
-       },
-       [](Drag_DSLR& item, M&) {
-         enableOwnAnimator(item.object());  // the buffer keeps spinning once started
-         item.stopIndicatorAnimations();
-       }},
-      {ItemType::NailTray, kNeedsPlace, R::revealPlace, R::concealPlace},
-      {ItemType::Lens, kNeedsPlace, R::swapHint<&M::camIndicator, &M::camArrow>,
-       R::swapHint<&M::camArrow, &M::camIndicator>},
-      {ItemType::NewLens, kNeedsPlace, R::showHint<&M::camIndicator>,
-       R::hideHint<&M::camIndicator>},
+      R::placeRow(ItemType::NewParts),
+      R::hintRow<&M::smallArrow>(ItemType::RedWire),
+      R::hintRow<&M::smallLeftArrow>(ItemType::BlueWire),
+      R::pulseRow(ItemType::SolderingGun, kAnyItem),
+      R::spinningToolRow(ItemType::Buffer),
+      R::placeRow(ItemType::NailTray),
+      R::swapRow<&M::camIndicator, &M::camArrow>(ItemType::Lens),
+      R::hintRow<&M::camIndicator>(ItemType::NewLens),
   };
   return kRows;
 }

@@ -32,23 +32,13 @@ std::span<const Drag_HeadPhones::Reaction> Drag_HeadPhones::reactions() {
          m.moveLocal(m.tray, kTrayInPlace, kTraySeconds);
        },
        R::concealPlace},
-      {ItemType::NewParts, kNeedsPlace, R::revealPlace, R::concealPlace},
-      {ItemType::RedWire, kNeedsPlace, R::showHint<&M::smallArrow>, R::hideHint<&M::smallArrow>},
-      {ItemType::BlueWire, kNeedsPlace, R::showHint<&M::smallLeftArrow>,
-       R::hideHint<&M::smallLeftArrow>},
-      {ItemType::SolderingGun, kAnyItem, R::startPulse, R::stopPulse},
-      {ItemType::Buffer, kAnyItem,
-       [](Drag_HeadPhones& item, M&) {
-         setOwnAnimator(item.object(), true);
-         item.startIndicatorAnimations();
-       },
-       [](Drag_HeadPhones& item, M&) {
-         setOwnAnimator(item.object(), true);  // the buffer keeps spinning once started
-         item.stopIndicatorAnimations();
-       }},
-      {ItemType::NailTray, kNeedsPlace, R::revealPlace, R::concealPlace},
-      {ItemType::Lens, kNeedsPlace, R::swapHint<&M::camIndicator, &M::camArrow>,
-       R::swapHint<&M::camArrow, &M::camIndicator>},
+      R::placeRow(ItemType::NewParts),
+      R::hintRow<&M::smallArrow>(ItemType::RedWire),
+      R::hintRow<&M::smallLeftArrow>(ItemType::BlueWire),
+      R::pulseRow(ItemType::SolderingGun, kAnyItem),
+      R::spinningToolRow(ItemType::Buffer),
+      R::placeRow(ItemType::NailTray),
+      R::swapRow<&M::camIndicator, &M::camArrow>(ItemType::Lens),
       {ItemType::NewLens, kNeedsPlace, ringThePlace, R::hideHint<&M::indicator>},
       {ItemType::NewProtector, kNeedsPlace,
        [](Drag_HeadPhones& item, M& m) {
@@ -69,7 +59,7 @@ std::span<const Drag_HeadPhones::Reaction> Drag_HeadPhones::reactions() {
          m.moveLocal(m.brokenMoreTray, kTrayInPlace, kTraySeconds);
        },
        R::concealPlace},
-      {ItemType::NewMore, kNeedsPlace, R::revealPlace, R::concealPlace},
+      R::placeRow(ItemType::NewMore),
   };
   return kRows;
 }

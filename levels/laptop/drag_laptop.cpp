@@ -33,23 +33,18 @@ std::span<const Drag_LAPTOP::Reaction> Drag_LAPTOP::reactions() {
          m.moveLocal(m.brokenTray, kBrokenTrayIn, kTraySeconds);
        },
        R::concealPlace},  // the tray stays where the press sent it
-      {ItemType::NewParts, kNeedsPlace, R::revealPlace, R::concealPlace},
-      {ItemType::RedWire, kNeedsPlace, R::showHint<&M::smallArrow>, R::hideHint<&M::smallArrow>},
-      {ItemType::BlueWire, kNeedsPlace, R::showHint<&M::smallLeftArrow>,
-       R::hideHint<&M::smallLeftArrow>},
-      {ItemType::SolderingGun, kAnyItem, R::startPulse, R::stopPulse},
-      {ItemType::Buffer, kNeedsPlace, R::startPulse, R::stopPulse},
-      {ItemType::NailTray, kNeedsPlace, R::revealPlace, R::concealPlace},
-      {ItemType::Lens, kNeedsPlace, R::swapHint<&M::LidIndicator, &M::camArrow>,
-       R::swapHint<&M::camArrow, &M::LidIndicator>},
-      {ItemType::NewLens, kNeedsPlace, R::showHint<&M::LidIndicator>,
-       R::hideHint<&M::LidIndicator>},
-      {ItemType::NewProtector, kNeedsPlace, R::showHint<&M::ArrowIndicator>,
-       R::hideHint<&M::ArrowIndicator>},
-      {ItemType::Belts, kNeedsPlace, R::showHint<&M::ssDArrow>, R::hideHint<&M::ssDArrow>},
-      {ItemType::RemoveDisplay, kNeedsPlace, R::swapHint<&M::LidIndicator, &M::camArrow>,
-       R::swapHint<&M::camArrow, &M::LidIndicator>},
-      {ItemType::RustRemover, kNeedsPlace, R::startPulse, R::stopPulse},
+      R::placeRow(ItemType::NewParts),
+      R::hintRow<&M::smallArrow>(ItemType::RedWire),
+      R::hintRow<&M::smallLeftArrow>(ItemType::BlueWire),
+      R::pulseRow(ItemType::SolderingGun, kAnyItem),
+      R::pulseRow(ItemType::Buffer, kNeedsPlace),
+      R::placeRow(ItemType::NailTray),
+      R::swapRow<&M::LidIndicator, &M::camArrow>(ItemType::Lens),
+      R::hintRow<&M::LidIndicator>(ItemType::NewLens),
+      R::hintRow<&M::ArrowIndicator>(ItemType::NewProtector),
+      R::hintRow<&M::ssDArrow>(ItemType::Belts),
+      R::swapRow<&M::LidIndicator, &M::camArrow>(ItemType::RemoveDisplay),
+      R::pulseRow(ItemType::RustRemover, kNeedsPlace),
       {ItemType::keyRemover, kAnyItem,
        [](Drag_LAPTOP& item, M&) {
          item.enableOwnAnimator();
@@ -59,11 +54,10 @@ std::span<const Drag_LAPTOP::Reaction> Drag_LAPTOP::reactions() {
          item.enableOwnAnimator();  // the remover keeps working once started
          item.stopIndicatorAnimations();
        }},
-      {ItemType::NewKeys, kNeedsPlace, R::revealPlace, R::concealPlace},
-      {ItemType::plate, kNeedsPlace, R::showHint<&M::ArrowIndicator>,
-       R::hideHint<&M::ArrowIndicator>},
-      {ItemType::newPlate, kNeedsPlace, R::showHint<&M::plateIndic>, R::hideHint<&M::plateIndic>},
-      {ItemType::greese, kNeedsPlace, R::showHint<&M::plateIndic>, R::hideHint<&M::plateIndic>},
+      R::placeRow(ItemType::NewKeys),
+      R::hintRow<&M::ArrowIndicator>(ItemType::plate),
+      R::hintRow<&M::plateIndic>(ItemType::newPlate),
+      R::hintRow<&M::plateIndic>(ItemType::greese),
   };
   return kRows;
 }

@@ -13,10 +13,6 @@ void pointTheArrowAtThePlace(Drag_Mobile& item, MOBILEManager& m) {
 }
 }  // namespace
 
-void Drag_Mobile::setOwnAnimator(bool enabled) {
-  if (auto* a = object().get<Animator>()) a->setEnabled(enabled);
-}
-
 void Drag_Mobile::showSpotPicture(bool shown) {
   setSpriteVisible(myMainObj, shown, "myMainObj");
   setAnimatorEnabled(myMainObj, shown, "myMainObj");
@@ -27,8 +23,7 @@ std::span<const Drag_Mobile::Reaction> Drag_Mobile::reactions() {
   using R = Reaction;
   using M = MOBILEManager;
   static const Reaction kRows[] = {
-      {ItemType::NewProtector, kNeedsPlace, R::showHint<&M::smallArrowRight>,
-       R::hideHint<&M::smallArrowRight>},
+      R::hintRow<&M::smallArrowRight>(ItemType::NewProtector),
       {ItemType::CamerBack, kNeedsPlace,
        [](Drag_Mobile& item, M& m) {
          gameLog("indicator");
@@ -43,19 +38,11 @@ std::span<const Drag_Mobile::Reaction> Drag_Mobile::reactions() {
          m.moveLocal(m.tray, kTrayInPlace, kTraySeconds);
        },
        R::concealPlace},
-      {ItemType::NewParts, kNeedsPlace, R::revealPlace, R::concealPlace},
-      {ItemType::SolderingGun, kAnyItem, R::startPulse, R::stopPulse},
-      {ItemType::Buffer, kAnyItem,
-       [](Drag_Mobile& item, M&) {
-         item.setOwnAnimator(true);
-         item.startIndicatorAnimations();
-       },
-       [](Drag_Mobile& item, M&) {
-         item.setOwnAnimator(true);  // the buffer keeps spinning once started
-         item.stopIndicatorAnimations();
-       }},
-      {ItemType::NailTray, kNeedsPlace, R::revealPlace, R::concealPlace},
-      {ItemType::NewBattery, kNeedsPlace, R::showHint<&M::indicator>, R::hideHint<&M::indicator>},
+      R::placeRow(ItemType::NewParts),
+      R::pulseRow(ItemType::SolderingGun, kAnyItem),
+      R::spinningToolRow(ItemType::Buffer),
+      R::placeRow(ItemType::NailTray),
+      R::hintRow<&M::indicator>(ItemType::NewBattery),
       // One arrow serves the display's bin and the battery's: it points at this item's.
       {ItemType::NewLens, kNeedsPlace, pointTheArrowAtThePlace, R::hideHint<&M::ArrowIndicator>},
       {ItemType::Belts, kNeedsPlace,
@@ -75,7 +62,7 @@ std::span<const Drag_Mobile::Reaction> Drag_Mobile::reactions() {
          pointTheArrowAtThePlace(item, m);
        },
        R::swapHint<&M::ArrowIndicator, &M::indicator>},
-      {ItemType::RustRemover, kNeedsPlace, R::showHint<&M::indicator>, R::hideHint<&M::indicator>},
+      R::hintRow<&M::indicator>(ItemType::RustRemover),
   };
   return kRows;
 }

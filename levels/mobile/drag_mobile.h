@@ -22,7 +22,6 @@ class Drag_Mobile : public DraggableFor<MOBILEManager> {
 
  private:
   static std::span<const Reaction> reactions();
-  void setOwnAnimator(bool enabled);
   // For belt items: their spot's picture and hint animation follow the hold.
   void showSpotPicture(bool shown);
 };

@@ -8,8 +8,9 @@ namespace {
 constexpr Vec3 kTrayInPlace{7.33f, -0.45f, 0};
 constexpr float kTraySeconds = 1;
 
-void enableOwnAnimator(GameObject& item) {
-  if (auto* a = item.get<Animator>()) a->setEnabled(true);
+// One ring serves the face, the crown and the rust: it goes round the place this item is for.
+void ringThePlace(Drag_Watch& item, WATCHManager& m) {
+  showHintAround(m.indicator, item.myMainObj, "indicator");
 }
 }  // namespace
 
@@ -37,24 +38,14 @@ std::span<const Drag_Watch::Reaction> Drag_Watch::reactions() {
          m.moveLocal(m.tray, kTrayInPlace, kTraySeconds);
        },
        R::concealPlace},
-      {ItemType::NewParts, kNeedsPlace, R::revealPlace, R::concealPlace},
-      {ItemType::RedWire, kNeedsPlace, R::showHint<&M::smallArrow>, R::hideHint<&M::smallArrow>},
-      {ItemType::BlueWire, kNeedsPlace, R::showHint<&M::smallLeftArrow>,
-       R::hideHint<&M::smallLeftArrow>},
-      {ItemType::SolderingGun, kAnyItem, R::startPulse, R::stopPulse},
-      {ItemType::Buffer, kAnyItem,
-       [](Drag_Watch& item, M&) {
-         enableOwnAnimator(item.object());
-         item.startIndicatorAnimations();
-       },
-       [](Drag_Watch& item, M&) {
-         enableOwnAnimator(item.object());  // the buffer keeps spinning once started
-         item.stopIndicatorAnimations();
-       }},
-      {ItemType::NailTray, kNeedsPlace, R::revealPlace, R::concealPlace},
-      {ItemType::NewLens, kNeedsPlace, R::showHint<&M::indicator>, R::hideHint<&M::indicator>},
-      {ItemType::NewProtector, kNeedsPlace, R::showHint<&M::smallArrowRight>,
-       R::hideHint<&M::smallArrowRight>},
+      R::placeRow(ItemType::NewParts),
+      R::hintRow<&M::smallArrow>(ItemType::RedWire),
+      R::hintRow<&M::smallLeftArrow>(ItemType::BlueWire),
+      R::pulseRow(ItemType::SolderingGun, kAnyItem),
+      R::spinningToolRow(ItemType::Buffer),
+      R::placeRow(ItemType::NailTray),
+      {ItemType::NewLens, kNeedsPlace, ringThePlace, R::hideHint<&M::indicator>},
+      R::hintRow<&M::smallArrowRight>(ItemType::NewProtector),
       {ItemType::Belts, kNeedsPlace,
        [](Drag_Watch& item, M& m) {
          item.stopIndicatorAnimations();
@@ -66,9 +57,8 @@ std::span<const Drag_Watch::Reaction> Drag_Watch::reactions() {
        }},
       {ItemType::newBelts, kAnyItem, [](Drag_Watch& item, M&) { item.showPlace(true); },
        [](Drag_Watch& item, M&) { item.showPlace(false); }},
-      {ItemType::RemoveDisplay, kNeedsPlace, R::swapHint<&M::indicator, &M::ArrowIndicator>,
-       R::swapHint<&M::ArrowIndicator, &M::indicator>},
-      {ItemType::RustRemover, kNeedsPlace, R::showHint<&M::indicator>, R::hideHint<&M::indicator>},
+      R::swapRow<&M::indicator, &M::ArrowIndicator>(ItemType::RemoveDisplay),
+      {ItemType::RustRemover, kNeedsPlace, ringThePlace, R::hideHint<&M::indicator>},
   };
   return kRows;
 }
