@@ -197,6 +197,11 @@ namespace {
 
 // Run out of file handles, the game says so rather than that a sound is missing.
 TEST(SimCommandLine, TooFewFileHandlesAreNamedAsSuch) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' runtime in the simulator needs file handles of its own (it reads the
+  // process's maps to check types), so four handles say nothing about the game there.
+  GTEST_SKIP() << "not under the sanitizers: their runtime needs file handles of its own";
+#endif
   const std::filesystem::path script =
       std::filesystem::temp_directory_path() / ("fb-sim-fds-" + std::to_string(::getpid()));
   std::ofstream(script) << "start 3\nwait 1\n";
